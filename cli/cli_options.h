@@ -1,0 +1,33 @@
+// The options of brelvane-cli.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace brelvane::cli {
+
+struct CliOptions {
+    std::u16string className;
+    int style = 0;
+    bool cleaned = false;
+    std::string lineBreak = "\r\n";
+    std::optional<std::string> outputPath;
+    // Absent, or "-", for standard input.
+    std::optional<std::string> inputPath;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParsedOptions {
+    CliOptions options;
+    // A usage error, in French, when the arguments cannot be used.
+    std::optional<std::string> error;
+};
+
+// Parses the arguments that follow the program name.
+ParsedOptions ParseOptions(const std::vector<std::string> &args);
+
+extern const char *const kUsage;
+
+}  // namespace brelvane::cli

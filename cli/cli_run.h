@@ -1,0 +1,19 @@
+// brelvane-cli as a function, so that its tests need no process.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace brelvane::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitGenerationFailed = 1;
+inline constexpr int kExitUsageOrInputOutput = 2;
+
+// Runs brelvane-cli with the arguments that follow the program name. Nothing
+// reaches `out` unless the whole run succeeded.
+int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
+           std::ostream &err);
+
+}  // namespace brelvane::cli

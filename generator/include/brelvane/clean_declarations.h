@@ -1,0 +1,20 @@
+// The clean-up of the declarations text, the first stage of every run.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brelvane {
+
+// `text` with every line break (CR LF, a lone LF or a lone CR, read from left
+// to right) written as CR LF.
+std::u16string NormaliseLineBreaks(std::u16string_view text);
+
+// Removes every space at the start of each line of a text whose breaks are CR LF.
+void StripLeadingSpaces(std::u16string &text);
+
+// The declarations as the member steps read them: no semicolon, no tab, no
+// space at the start of a line, "* " turned into " *", every break CR LF.
+std::u16string CleanDeclarations(std::u16string_view declarations);
+
+}  // namespace brelvane

@@ -1,0 +1,24 @@
+// Conversion between UTF-8 bytes and the generator's UTF-16 text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brelvane {
+
+struct Utf8DecodeResult {
+    std::u16string text;
+    // Offset of the first byte that is not part of a well-formed UTF-8 sequence.
+    std::optional<std::size_t> invalidByteOffset;
+};
+
+// Decodes strict UTF-8: overlong forms, encoded surrogates, code points above
+// U+10FFFF and truncated sequences are refused at the offset where they start.
+Utf8DecodeResult DecodeUtf8(std::string_view bytes);
+
+// Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
+std::string EncodeUtf8(std::u16string_view text);
+
+}  // namespace brelvane

@@ -1,0 +1,12 @@
+#include "brelvane/exception.h"
+
+#include "brelvane/utf8.h"
+
+namespace brelvane {
+
+Exception::Exception(std::u16string message)
+    : std::runtime_error(EncodeUtf8(message)), message_(std::move(message)) {}
+
+ERangeError::ERangeError() : Exception(std::u16string(kRangeErrorMessage)) {}
+
+}  // namespace brelvane

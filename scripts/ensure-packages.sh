@@ -1,0 +1,34 @@
+# Installs the Debian packages named as arguments that are not installed yet.
+# Sourced by the run and test scripts; apt-get runs only when one is missing.
+ensure_packages() {
+    missing=""
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing="$missing $package"
+        fi
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installation des paquets manquants :$missing"
+    if [ "$(id -u)" -eq 0 ]; then
+        sudo_cmd=""
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo_cmd="sudo"
+    else
+        echo "Paquets manquants :$missing (à installer en tant que root)" >&2
+        return 1
+    fi
+    $sudo_cmd apt-get update -qq
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing
+}
+
+# The packages that build Brelvane and run its tests.
+BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev"
+
+# Configures the build folder once, then builds what changed.
+build_brelvane() {
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build build
+}

@@ -1,0 +1,236 @@
+#include "cli_run.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <streambuf>
+
+#include <gtest/gtest.h>
+
+namespace brelvane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+CliResult RunTool(std::vector<std::string> args, const std::string &input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = RunCli(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+std::size_t CountOf(const std::string &text, const std::string &piece) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+class TemporaryFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("brelvane-cli-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path Path(const std::string &name) const { return folder_ / name; }
+    void Write(const fs::path &path, const std::string &bytes) const {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path folder_;
+};
+
+const std::string kTwoMembers = "int Count;\r\nTStrings *Items;\r\n";
+
+TEST(BrelvaneCli, WritesTheCompleteRunInEitherStyle) {
+    const CliResult builder = RunTool({"--class", "TSample"}, kTwoMembers);
+    EXPECT_EQ(0, builder.exitCode);
+    EXPECT_EQ("", builder.err);
+    EXPECT_EQ(62u, CountOf(builder.out, "\r\n"));
+    EXPECT_EQ(0u, builder.out.find("//---------------------------------------------------------------------------\r\n"
+                                   "class TSample\r\n{\r\nprivate:\r\n    int FCount;\r\n"));
+    EXPECT_TRUE(builder.out.ends_with("if (FAfterItemsChange) FAfterItemsChange(this);\r\n}\r\n"));
+
+    const CliResult standard = RunTool({"-c", "TSample", "--style", "standard"}, kTwoMembers);
+    EXPECT_EQ(0, standard.exitCode);
+    EXPECT_EQ(45u, CountOf(standard.out, "\r\n"));
+    EXPECT_EQ(std::string::npos, standard.out.find("__fastcall"));
+    EXPECT_EQ(standard.out, RunTool({"--class=TSample", "-s", "standard"}, kTwoMembers).out);
+}
+
+TEST(BrelvaneCli, LineBreakOptionAppliesToOutputAndCleanedText) {
+    const CliResult lf = RunTool({"--eol", "lf", "-c", "T"}, kTwoMembers);
+    EXPECT_EQ(0, lf.exitCode);
+    EXPECT_EQ(std::string::npos, lf.out.find('\r'));
+    EXPECT_EQ(62u, CountOf(lf.out, "\n"));
+
+    struct Case {
+        std::string input, eol, expected;
+    };
+    const Case cases[] = {
+        {"int  a;\nchar** b", "crlf", "int a\r\nchar* *b"},
+        {"int  a;\rchar** b\r\n", "lf", "int a\nchar* *b\n"},
+        {"  \r\n x\r\n  ", "lf", "\nx\n"},
+        {"", "crlf", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        const CliResult cleaned = RunTool({"--cleaned", "--eol", c.eol}, c.input);
+        EXPECT_EQ(0, cleaned.exitCode);
+        EXPECT_EQ(c.expected, cleaned.out);
+    }
+}
+
+TEST(BrelvaneCli, ClassNameIsUsedUntrimmed) {
+    const CliResult result = RunTool({"-c", " Été ", "-s", "standard"}, "");
+    EXPECT_NE(std::string::npos, result.out.find("\r\nclass  Été \r\n"));
+    EXPECT_NE(std::string::npos, RunTool({}, "").out.find("\r\nclass \r\n"));
+}
+
+TEST(BrelvaneCli, RangeErrorExitsOneAndNamesTheMemberLine) {
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{}, std::vector<std::string>{"--cleaned"}}) {
+        const CliResult result = RunTool(args, "int Count;\nint *;\nbool Flag;\n");
+        EXPECT_EQ(1, result.exitCode);
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ("brelvane-cli : Erreur de vérification d'étendue (ligne de déclaration 2)\n", result.err);
+    }
+}
+
+TEST(BrelvaneCli, RefusesInvalidUtf8NamingTheOffset) {
+    struct Case {
+        std::string input;
+        std::string offset;
+    };
+    const Case cases[] = {
+        {"\xFFint a", "0"},
+        {"int a;\n\xC3(b", "7"},
+        {"int a\xE2\x82", "5"},
+        {"\xEF\xBB\xBFint \x80", "7"},  // the offset counts the skipped byte-order mark
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        const CliResult result = RunTool({}, c.input);
+        EXPECT_EQ(2, result.exitCode);
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ("brelvane-cli : l'entrée standard n'est pas en UTF-8 valide (octet invalide au décalage " +
+                      c.offset + ")\n",
+                  result.err);
+    }
+    EXPECT_EQ(RunTool({}, "int a").out, RunTool({}, "\xEF\xBB\xBFint a").out);
+}
+
+TEST(BrelvaneCli, UsageErrorsExitTwo) {
+    const std::vector<std::string> cases[] = {
+        {"--bogus"},
+        {"--style", "delphi"},
+        {"--eol", "cr"},
+        {"--class"},
+        {"a.txt", "b.txt"},
+        {"-c", "Bad\xFFName"},
+        {"-c", "Two\nLines"},
+        {"-o", ""},
+    };
+    for (const std::vector<std::string> &args : cases) {
+        SCOPED_TRACE(args.front());
+        const CliResult result = RunTool(args, "int a");
+        EXPECT_EQ(2, result.exitCode);
+        EXPECT_EQ("", result.out);
+        EXPECT_TRUE(result.err.starts_with("brelvane-cli : ")) << result.err;
+        EXPECT_EQ(1u, CountOf(result.err, "\n")) << result.err;
+    }
+}
+
+TEST(BrelvaneCli, HelpAndVersionExitZero) {
+    const CliResult help = RunTool({"--help"});
+    EXPECT_EQ(0, help.exitCode);
+    EXPECT_NE(std::string::npos, help.out.find("--style"));
+    const CliResult version = RunTool({"--version"});
+    EXPECT_EQ(0, version.exitCode);
+    EXPECT_TRUE(version.out.starts_with("brelvane-cli "));
+}
+
+// A standard output whose every write fails, as on a full disk.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char *, std::streamsize) override { return 0; }
+};
+
+TEST(BrelvaneCli, FailedWriteToStandardOutputExitsTwo) {
+    FailingBuffer buffer;
+    std::ostream out(&buffer);
+    std::istringstream in("int a");
+    std::ostringstream err;
+    EXPECT_EQ(2, RunCli({}, in, out, err));
+    EXPECT_EQ("brelvane-cli : impossible d'écrire sur la sortie standard\n", err.str());
+}
+
+using BrelvaneCliFiles = TemporaryFolder;
+
+TEST_F(BrelvaneCliFiles, ReadsTheInputFileAndWritesTheOutputFile) {
+    Write(Path("in.txt"), kTwoMembers);
+    const std::string out = Path("out.h").string();
+    const CliResult result = RunTool({"-c", "TSample", "-o", out, Path("in.txt").string()});
+    EXPECT_EQ(0, result.exitCode);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(RunTool({"-c", "TSample"}, kTwoMembers).out, ReadFile(out));
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));  // no temporary left
+}
+
+TEST_F(BrelvaneCliFiles, FailuresLeaveAnExistingOutputUntouched) {
+    const fs::path out = Path("out.h");
+    Write(out, "previous");
+    Write(Path("bad.txt"), "int \xFF");
+    Write(Path("range.txt"), "int *");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{Path("missing.txt").string()}, 2, "fichier ou dossier introuvable"},
+        {{folder_.string()}, 2, "c'est un dossier"},
+        {{Path("bad.txt").string()}, 2, "n'est pas en UTF-8 valide (octet invalide au décalage 4)"},
+        {{Path("range.txt").string()}, 1, "Erreur de vérification d'étendue (ligne de déclaration 1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), {"-o", out.string()});
+        const CliResult result = RunTool(args);
+        EXPECT_EQ(c.exitCode, result.exitCode);
+        EXPECT_NE(std::string::npos, result.err.find(c.error)) << result.err;
+        EXPECT_EQ("previous", ReadFile(out));
+    }
+    EXPECT_EQ(3, std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+}
+
+TEST_F(BrelvaneCliFiles, UnwritableOutputExitsTwo) {
+    const std::string intoMissingFolder = Path("missing/out.h").string();
+    const CliResult result = RunTool({"-o", intoMissingFolder}, "int a");
+    EXPECT_EQ(2, result.exitCode);
+    EXPECT_NE(std::string::npos, result.err.find("impossible d'écrire « " + intoMissingFolder + " »"));
+    EXPECT_EQ(2, RunTool({"-o", folder_.string()}, "int a").exitCode);
+    EXPECT_TRUE(fs::is_directory(folder_));
+}
+
+}  // namespace
+}  // namespace brelvane::cli

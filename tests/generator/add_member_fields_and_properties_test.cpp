@@ -1,0 +1,113 @@
+#include "brelvane/add_member_fields_and_properties.h"
+
+#include <vector>
+
+#include "test_text.h"
+
+namespace brelvane {
+namespace {
+
+using testing::Lines;
+
+struct Appended {
+    LineList output, eventFields, publishedBlock;
+};
+
+Appended Add(std::u16string_view memberLine) {
+    Appended lists;
+    AddMemberFieldsAndProperties(memberLine, lists.output, lists.eventFields, lists.publishedBlock);
+    return lists;
+}
+
+struct MemberCase {
+    std::u16string_view memberLine;
+    std::u16string_view field;
+    std::u16string_view event;       // as appended, before the assembly removes the stars
+    std::u16string_view property;
+    std::u16string_view eventName;   // the name in the three event properties
+};
+
+void verifyMember(const MemberCase &c) {
+    SCOPED_TRACE(testing::Utf8(c.memberLine));
+    const Appended lists = Add(c.memberLine);
+    EXPECT_EQ(Lines({c.field}), lists.output.Text());
+    EXPECT_EQ(Lines({c.event}), lists.eventFields.Text());
+    const std::u16string n(c.eventName);
+    EXPECT_EQ(Lines({c.property,
+                     u"    __property TNotifyEvent Before" + n + u"Change = {read=FBefore" + n +
+                         u"Change, write=FBefore" + n + u"Change};",
+                     u"    __property TNotifyEvent On" + n + u"Change = {read=FOn" + n +
+                         u"Change, write=FOn" + n + u"Change};",
+                     u"    __property TNotifyEvent After" + n + u"Change = {read=FAfter" + n +
+                         u"Change, write=FAfter" + n + u"Change};"}),
+              lists.publishedBlock.Text());
+}
+
+TEST(AddMemberFieldsAndProperties, AppendsFieldEventsAndPropertiesOfEachMemberLine) {
+    const MemberCase cases[] = {
+        {u"int Count", u"    int FCount;",
+         u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
+         u"    __property int Count = {read=GetCount, write=SetCount};", u"Count"},
+        {u"TStrings *Items", u"    TStrings *FItems;",
+         u"    TNotifyEvent FBefore*ItemsChange, FOn*ItemsChange, FAfter*ItemsChange;",
+         u"    __property TStrings* Items = {read=GetItems, write=SetItems};", u"Items"},
+        {u"char **Buf", u"    char *F*Buf;",
+         u"    TNotifyEvent FBefore**BufChange, FOn**BufChange, FAfter**BufChange;",
+         u"    __property char* Buf = {read=GetBuf, write=SetBuf};", u"Buf"},
+        {u"char* *Buf", u"    char *FBuf;",
+         u"    TNotifyEvent FBefore*BufChange, FOn*BufChange, FAfter*BufChange;",
+         u"    __property char* Buf = {read=GetBuf, write=SetBuf};", u"Buf"},
+        {u"unsigned int Size", u"    unsigned Fint Size;",
+         u"    TNotifyEvent FBeforeintSizeChange, FOnintSizeChange, FAfterintSizeChange;",
+         u"    __property unsigned intSize = {read=GetintSize, write=SetintSize};", u"intSize"},
+        {u"const char *Text", u"    const *Fhar *Text;",
+         u"    TNotifyEvent FBeforechar*TextChange, FOnchar*TextChange, FAfterchar*TextChange;",
+         u"    __property const* charText = {read=GetcharText, write=SetcharText};", u"charText"},
+        {u"int  a", u"    int F a;", u"    TNotifyEvent FBeforeaChange, FOnaChange, FAfteraChange;",
+         u"    __property int a = {read=Geta, write=Seta};", u"a"},
+        {u"TStrings  *Items", u"    TStrings *F*Items;",
+         u"    TNotifyEvent FBefore*ItemsChange, FOn*ItemsChange, FAfter*ItemsChange;",
+         u"    __property TStrings* Items = {read=GetItems, write=SetItems};", u"Items"},
+        {u"int Count ", u"    int FCount ;",
+         u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
+         u"    __property int Count = {read=GetCount, write=SetCount};", u"Count"},
+        {u"int ", u"    int F;", u"    TNotifyEvent FBeforeChange, FOnChange, FAfterChange;",
+         u"    __property int = {read=Get, write=Set};", u""},
+        {u"int *", u"    int *F;", u"    TNotifyEvent FBefore*Change, FOn*Change, FAfter*Change;",
+         u"    __property int* = {read=Get, write=Set};", u""},
+    };
+    for (const MemberCase &c : cases) verifyMember(c);
+}
+
+TEST(AddMemberFieldsAndProperties, MemberLineWithoutSpaceAppendsNothing) {
+    for (std::u16string_view memberLine : {u"Count", u"*", u"", u"int*p"}) {
+        SCOPED_TRACE(testing::Utf8(memberLine));
+        const Appended lists = Add(memberLine);
+        EXPECT_TRUE(lists.output.Empty());
+        EXPECT_TRUE(lists.eventFields.Empty());
+        EXPECT_TRUE(lists.publishedBlock.Empty());
+    }
+}
+
+TEST(AddMemberFieldsAndProperties, PointerFieldDropsASurrogatePairWhole) {
+    // U+1D400 after the first space is one character of two code units.
+    const Appended lists = Add(u"int \U0001D400*x");
+    EXPECT_EQ(Lines({u"    int *F*x;"}), lists.output.Text());
+    const Appended plain = Add(u"int \U0001D400x*");
+    EXPECT_EQ(Lines({u"    int *Fx*;"}), plain.output.Text());
+}
+
+TEST(AddMemberFieldsAndProperties, AppendsAfterTheLinesAlreadyThere) {
+    Appended lists;
+    lists.output.Append(u"private:");
+    lists.publishedBlock.Append(u"__published:");
+    AddMemberFieldsAndProperties(u"int a", lists.output, lists.eventFields, lists.publishedBlock);
+    AddMemberFieldsAndProperties(u"int b", lists.output, lists.eventFields, lists.publishedBlock);
+    EXPECT_EQ(Lines({u"private:", u"    int Fa;", u"    int Fb;"}), lists.output.Text());
+    EXPECT_EQ(9u, lists.publishedBlock.Count());
+    EXPECT_EQ(u"__published:", lists.publishedBlock[0]);
+    EXPECT_EQ(u"    __property int b = {read=Getb, write=Setb};", lists.publishedBlock[5]);
+}
+
+}  // namespace
+}  // namespace brelvane

@@ -1,0 +1,116 @@
+#include "brelvane/clean_declarations.h"
+
+#include "brelvane/line_list.h"
+#include "test_text.h"
+
+namespace brelvane {
+namespace {
+
+using testing::Lines;
+
+struct CleanCase {
+    std::u16string_view typed;
+    std::u16string_view cleaned;
+};
+
+// Each typed line stands on a line of its own, so a CR LF follows it.
+void verifyCleanLine(std::u16string_view expected, std::u16string_view typed) {
+    SCOPED_TRACE(testing::Utf8(typed));
+    std::u16string text(typed);
+    text += u"\r\n";
+    EXPECT_EQ(Lines({expected}), CleanDeclarations(text));
+}
+
+TEST(CleanDeclarations, NormalisesEachTypedLine) {
+    const CleanCase cases[] = {
+        {u"int Count;", u"int Count"},
+        {u"int  Count;", u"int Count"},
+        {u"int   Count", u"int  Count"},
+        {u"int    Count", u"int  Count"},
+        {u"int     Count", u"int   Count"},
+        {u"int\tCount", u"int Count"},
+        {u"int \tCount", u"int  Count"},
+        {u"int\t\tCount", u"int  Count"},
+        {u"TStrings* Items;", u"TStrings *Items"},
+        {u"TStrings *Items;", u"TStrings *Items"},
+        {u"TStrings * Items", u"TStrings  *Items"},
+        {u"char** Buf", u"char* *Buf"},
+        {u"char ** Buf", u"char * *Buf"},
+        {u"char* *Buf", u"char **Buf"},
+        {u"int*p", u"int*p"},
+        {u"  int Count", u"int Count"},
+        {u"\tint Count", u"int Count"},
+        {u"int Count  ", u"int Count "},
+        {u";", u""},
+        {u" *", u"*"},
+        {u"* ", u"*"},
+        {u"int a ; ", u"int a "},
+        {u"int a, b;", u"int a, b"},
+        {u"Int  X;", u"Int X"},
+        {u"Élément été;", u"Élément été"},
+    };
+    for (const CleanCase &c : cases) verifyCleanLine(c.cleaned, c.typed);
+}
+
+TEST(CleanDeclarations, CleaningAgainChangesRunsOfSpacesAndStarSpacePairs) {
+    struct Rerun {
+        std::u16string_view first, second, third;
+    };
+    const Rerun cases[] = {
+        {u"int  Count", u"int Count", u"int Count"},
+        {u"char * *Buf", u"char  **Buf", u"char **Buf"},
+        {u"TStrings  *Items", u"TStrings *Items", u"TStrings *Items"},
+    };
+    for (const Rerun &c : cases) {
+        SCOPED_TRACE(testing::Utf8(c.first));
+        const std::u16string second = CleanDeclarations(Lines({c.first}));
+        EXPECT_EQ(Lines({c.second}), second);
+        EXPECT_EQ(Lines({c.third}), CleanDeclarations(second));
+    }
+}
+
+TEST(CleanDeclarations, KeepsEveryLineButATrailingBlankOne) {
+    const CleanCase cases[] = {
+        {u"", u""},
+        {u" ;\t ; ", u""},
+        {u"int a\r\n  ", u"int a\r\n"},
+        {u"int a\r\n  \r\n", u"int a\r\n\r\n"},
+        {u"   \r\nint a\r\nint b", u"\r\nint a\r\nint b"},
+        {u";\r\nint a", u"\r\nint a"},
+        {u"int a\r\n;", u"int a\r\n"},
+        {u"int a", u"int a"},
+        {u"\r\n", u"\r\n"},
+    };
+    for (const CleanCase &c : cases) {
+        SCOPED_TRACE(testing::Utf8(c.typed));
+        EXPECT_EQ(std::u16string(c.cleaned), CleanDeclarations(c.typed));
+    }
+    EXPECT_EQ(0u, CountLines(CleanDeclarations(u" ;\t ; ")));
+    EXPECT_EQ(1u, CountLines(CleanDeclarations(u"int a\r\n  ")));
+    EXPECT_EQ(2u, CountLines(CleanDeclarations(u"int a\r\n  \r\n")));
+}
+
+TEST(CleanDeclarations, ReadsEveryKindOfLineBreakBeforeThePasses) {
+    const CleanCase cases[] = {
+        {u"int a\nint b\rint c\r\nint d", u"int a\r\nint b\r\nint c\r\nint d"},
+        {u"\r;\n", u"\r\n\r\n"},
+        {u"\n\r", u"\r\n\r\n"},
+        {u"int a;\r", u"int a\r\n"},
+        {u"\r  int a", u"\r\nint a"},
+        {u"* \n x", u"*\r\nx"},
+    };
+    for (const CleanCase &c : cases) {
+        SCOPED_TRACE(testing::Utf8(c.typed));
+        EXPECT_EQ(std::u16string(c.cleaned), CleanDeclarations(c.typed));
+    }
+}
+
+TEST(CleanDeclarations, StripsLongRunsOfLeadingSpaces) {
+    std::u16string typed(100000, u' ');
+    typed += u"int a\r\n";
+    typed += std::u16string(100001, u' ');
+    EXPECT_EQ(Lines({u"int a"}), CleanDeclarations(typed));
+}
+
+}  // namespace
+}  // namespace brelvane

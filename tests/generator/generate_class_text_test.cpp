@@ -1,0 +1,249 @@
+#include "brelvane/generate_class_text.h"
+
+#include "brelvane/exception.h"
+#include "brelvane/generation_style.h"
+#include "test_text.h"
+
+namespace brelvane {
+namespace {
+
+using testing::Lines;
+
+const std::u16string kSeparator(kSeparatorLine);
+
+std::u16string Output(std::u16string_view className, std::u16string_view declarations, int style) {
+    return GenerateClassText(className, declarations, style).output;
+}
+
+TEST(GenerateClassText, WithoutMembersWritesTheSkeleton) {
+    const std::u16string builder =
+        Lines({kSeparator, u"class TSample", u"{", u"private:", u"protected:", u"    TSample();",
+               u"    ~TSample();", u"__published:", u"};", u"", kSeparator, u"TSample::TSample()", u"{",
+               u"", u"}", kSeparator, u"TSample::~TSample()", u"{", u"", u"}"});
+    const std::u16string standard =
+        Lines({kSeparator, u"class TSample", u"{", u"private:", u"protected:", u"    TSample();",
+               u"    ~TSample();", u"};", u"", kSeparator, u"TSample::TSample()", u"{", u"", u"}",
+               kSeparator, u"TSample::~TSample()", u"{", u"", u"}"});
+    for (std::u16string_view declarations : {u"", u" ;\t", u"\r\n\r\n", u"Count\r\nFlag"}) {
+        SCOPED_TRACE(testing::Utf8(declarations));
+        EXPECT_EQ(builder, Output(u"TSample", declarations, kCppBuilderStyle));
+        EXPECT_EQ(standard, Output(u"TSample", declarations, kStandardStyle));
+        EXPECT_EQ(standard, Output(u"TSample", declarations, -1));
+    }
+}
+
+TEST(GenerateClassText, UsesTheClassNameExactlyAsTyped) {
+    EXPECT_EQ(Lines({kSeparator, u"class ", u"{", u"private:", u"protected:", u"    ();", u"    ~();",
+                     u"};", u"", kSeparator, u"::()", u"{", u"", u"}", kSeparator, u"::~()", u"{", u"",
+                     u"}"}),
+              Output(u"", u"", kStandardStyle));
+    const std::u16string spaced = Output(u" T ", u"", kStandardStyle);
+    EXPECT_NE(std::u16string::npos, spaced.find(u"\r\nclass  T \r\n"));
+    EXPECT_NE(std::u16string::npos, spaced.find(u"\r\n     T ();\r\n"));
+    EXPECT_NE(std::u16string::npos, spaced.find(u"\r\n T :: T ()\r\n"));
+}
+
+const std::u16string kTwoMembers = u"int Count;\r\nTStrings *Items;\r\n";
+
+TEST(GenerateClassText, CompleteBuilderRun) {
+    EXPECT_EQ(
+        Lines({kSeparator,
+               u"class TSample",
+               u"{",
+               u"private:",
+               u"    int FCount;",
+               u"    TStrings *FItems;",
+               u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
+               u"    TNotifyEvent FBeforeItemsChange, FOnItemsChange, FAfterItemsChange;",
+               u"protected:",
+               u"    TSample();",
+               u"    ~TSample();",
+               u"    int __fastcall GetCount();",
+               u"    void __fastcall SetCount(int PCount);",
+               u"    TStrings* __fastcall GetItems();",
+               u"    void __fastcall SetItems(TStrings* PItems);",
+               u"__published:",
+               u"    __property int Count = {read=GetCount, write=SetCount};",
+               u"    __property TNotifyEvent BeforeCountChange = {read=FBeforeCountChange, write=FBeforeCountChange};",
+               u"    __property TNotifyEvent OnCountChange = {read=FOnCountChange, write=FOnCountChange};",
+               u"    __property TNotifyEvent AfterCountChange = {read=FAfterCountChange, write=FAfterCountChange};",
+               u"    __property TStrings* Items = {read=GetItems, write=SetItems};",
+               u"    __property TNotifyEvent BeforeItemsChange = {read=FBeforeItemsChange, write=FBeforeItemsChange};",
+               u"    __property TNotifyEvent OnItemsChange = {read=FOnItemsChange, write=FOnItemsChange};",
+               u"    __property TNotifyEvent AfterItemsChange = {read=FAfterItemsChange, write=FAfterItemsChange};",
+               u"};",
+               u"",
+               kSeparator,
+               u"TSample::TSample()",
+               u"{",
+               u"",
+               u"}",
+               kSeparator,
+               u"TSample::~TSample()",
+               u"{",
+               u"",
+               u"}",
+               kSeparator,
+               u"int __fastcall TSample::GetCount()",
+               u"{",
+               u"return FCount;",
+               u"}",
+               kSeparator,
+               u"void __fastcall TSample::SetCount(int PCount)",
+               u"{",
+               u"if (FBeforeCountChange) FBeforeCountChange(this);",
+               u"FCount=PCount;",
+               u"if (FOnCountChange) FOnCountChange(this);",
+               u"if (FAfterCountChange) FAfterCountChange(this);",
+               u"}",
+               kSeparator,
+               u"TStrings* __fastcall TSample::GetItems()",
+               u"{",
+               u"return FItems;",
+               u"}",
+               kSeparator,
+               u"void __fastcall TSample::SetItems(TStrings* PItems)",
+               u"{",
+               u"if (FBeforeItemsChange) FBeforeItemsChange(this);",
+               u"FItems=PItems;",
+               u"if (FOnItemsChange) FOnItemsChange(this);",
+               u"if (FAfterItemsChange) FAfterItemsChange(this);",
+               u"}"}),
+        Output(u"TSample", kTwoMembers, kCppBuilderStyle));
+}
+
+TEST(GenerateClassText, CompleteStandardRun) {
+    const std::u16string output = Output(u"TSample", kTwoMembers, kStandardStyle);
+    EXPECT_EQ(Lines({kSeparator,
+                     u"class TSample",
+                     u"{",
+                     u"private:",
+                     u"    int FCount;",
+                     u"    TStrings *FItems;",
+                     u"protected:",
+                     u"    TSample();",
+                     u"    ~TSample();",
+                     u"    int GetCount();",
+                     u"    void SetCount(int PCount);",
+                     u"    TStrings* GetItems();",
+                     u"    void SetItems(TStrings* PItems);",
+                     u"};",
+                     u"",
+                     kSeparator,
+                     u"TSample::TSample()",
+                     u"{",
+                     u"",
+                     u"}",
+                     kSeparator,
+                     u"TSample::~TSample()",
+                     u"{",
+                     u"",
+                     u"}",
+                     kSeparator,
+                     u"int TSample::GetCount()",
+                     u"{",
+                     u"return FCount;",
+                     u"}",
+                     kSeparator,
+                     u"void TSample::SetCount(int PCount)",
+                     u"{",
+                     u"FCount=PCount;",
+                     u"}",
+                     kSeparator,
+                     u"TStrings* TSample::GetItems()",
+                     u"{",
+                     u"return FItems;",
+                     u"}",
+                     kSeparator,
+                     u"void TSample::SetItems(TStrings* PItems)",
+                     u"{",
+                     u"FItems=PItems;",
+                     u"}"}),
+              output);
+    EXPECT_EQ(45u, CountLines(output));
+}
+
+TEST(GenerateClassText, ReturnsTheCleanedDeclarations) {
+    const GeneratedClassText result =
+        GenerateClassText(u"T", u"  int   Count;\nchar** Buf\r", kCppBuilderStyle);
+    EXPECT_EQ(Lines({u"int  Count", u"char* *Buf"}), result.cleanedDeclarations);
+}
+
+TEST(GenerateClassText, RemovesStarsFromEventFieldsOnly) {
+    const std::u16string output = Output(u"T", u"char **Buf", kCppBuilderStyle);
+    EXPECT_NE(std::u16string::npos,
+              output.find(u"\r\n    TNotifyEvent FBeforeBufChange, FOnBufChange, FAfterBufChange;\r\n"));
+    EXPECT_NE(std::u16string::npos, output.find(u"\r\n    char *F*Buf;\r\n"));
+    EXPECT_NE(std::u16string::npos, output.find(u"\r\nreturn F*Buf;\r\n"));
+}
+
+TEST(GenerateClassText, MembersWithoutSpaceGetNoFieldButMayGetAccessors) {
+    const std::u16string output =
+        Output(u"T", u"int Count\r\n\r\nbool Flag\r\nint*p\r\nAlone", kStandardStyle);
+    EXPECT_NE(std::u16string::npos,
+              output.find(u"\r\nprivate:\r\n    int FCount;\r\n    bool FFlag;\r\nprotected:\r\n"));
+    EXPECT_NE(std::u16string::npos, output.find(u"\r\n    int* Getp();\r\n"));
+    EXPECT_EQ(std::u16string::npos, output.find(u"Alone"));
+    // Two field lines, and the accessors of Count, Flag and p.
+    EXPECT_EQ(19u + 2u + 3u * 12u, CountLines(output));
+}
+
+TEST(GenerateClassText, RangeErrorLeavesTheHeadAndFieldsWrittenSoFar) {
+    GenerationRun run;
+    run.output.Append(u"previous output");
+    try {
+        GenerateClassText(u"TSample", u"int Count\r\nint* \r\nbool Flag", kCppBuilderStyle, run);
+        FAIL() << "no range error";
+    } catch (const ERangeError &error) {
+        EXPECT_EQ(kRangeErrorMessage, error.Message());
+    }
+    ASSERT_TRUE(run.failedMemberLine);
+    EXPECT_EQ(1u, *run.failedMemberLine);
+    EXPECT_EQ(u"int Count\r\nint *\r\nbool Flag", run.cleanedDeclarations);
+    EXPECT_EQ(Lines({kSeparator, u"class TSample", u"{", u"private:", u"    int FCount;", u"    int *F;"}),
+              run.output.Text());
+    EXPECT_EQ(4u, run.methodDeclarations.Count());
+    EXPECT_EQ(u"    TNotifyEvent FBefore*Change, FOn*Change, FAfter*Change;", run.eventFields[1]);
+
+    // The same run object serves the next run, which starts afresh.
+    GenerateClassText(u"TSample", u"bool Flag", kStandardStyle, run);
+    EXPECT_FALSE(run.failedMemberLine);
+    EXPECT_EQ(Output(u"TSample", u"bool Flag", kStandardStyle), run.output.Text());
+}
+
+TEST(GenerateClassText, SecondRunOnTheCleanedTextMayDiffer) {
+    const GeneratedClassText first = GenerateClassText(u"T", u"int   a", kStandardStyle);
+    const GeneratedClassText second = GenerateClassText(u"T", first.cleanedDeclarations, kStandardStyle);
+    EXPECT_NE(std::u16string::npos, first.output.find(u"    int F a;"));
+    EXPECT_NE(std::u16string::npos, second.output.find(u"    int Fa;"));
+}
+
+TEST(GenerateClassText, OutputNeverHoldsALoneSurrogate) {
+    const std::u16string output = Output(u"T", u"int \U0001D400*x\r\nint \U0001D400", kCppBuilderStyle);
+    for (std::size_t i = 0; i < output.size(); ++i) {
+        const char16_t c = output[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            ASSERT_LT(i + 1, output.size());
+            EXPECT_TRUE(output[i + 1] >= 0xDC00 && output[i + 1] <= 0xDFFF) << "at " << i;
+            ++i;
+        } else {
+            EXPECT_FALSE(c >= 0xDC00 && c <= 0xDFFF) << "lone low surrogate at " << i;
+        }
+    }
+}
+
+TEST(GenerateClassText, LargeInputsStayLinear) {
+    // A line of ten million spaces and a million empty lines clean to nothing.
+    EXPECT_EQ(Output(u"T", u"", kCppBuilderStyle), Output(u"T", std::u16string(10'000'000, u' '), kCppBuilderStyle));
+    std::u16string emptyLines;
+    for (int i = 0; i < 1'000'000; ++i) emptyLines += u"\r\n";
+    EXPECT_EQ(Output(u"T", u"", kCppBuilderStyle), Output(u"T", emptyLines, kCppBuilderStyle));
+    std::u16string many;
+    for (int i = 0; i < 200'000; ++i) many += u"int a;\r\n";
+    const GeneratedClassText result = GenerateClassText(u"T", many, kStandardStyle);
+    EXPECT_EQ(200'000u, CountLines(result.cleanedDeclarations));
+    EXPECT_EQ(19u + 13u * 200'000u, CountLines(result.output));
+}
+
+}  // namespace
+}  // namespace brelvane

@@ -1,0 +1,27 @@
+// Helpers shared by the tests: whole texts written one line per argument.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "brelvane/line_list.h"
+#include "brelvane/utf8.h"
+
+namespace brelvane::testing {
+
+// The lines, each followed by CR LF.
+inline std::u16string Lines(std::initializer_list<std::u16string_view> lines) {
+    std::u16string text;
+    for (std::u16string_view line : lines) {
+        text += line;
+        text += u"\r\n";
+    }
+    return text;
+}
+
+inline std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }
+
+}  // namespace brelvane::testing
