@@ -11,7 +11,9 @@ namespace brelvane {
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
                        GenerationRun &run) {
     run.failedMemberLine.reset();
+    run.declarationsCleaned = false;
     run.cleanedDeclarations = CleanDeclarations(declarations);
+    run.declarationsCleaned = true;
 
     run.output.Clear();
     run.methodDeclarations.Clear();

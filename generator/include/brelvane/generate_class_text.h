@@ -14,6 +14,8 @@ namespace brelvane {
 // shows what it had produced when it stopped.
 struct GenerationRun {
     std::u16string cleanedDeclarations;
+    // False until the clean-up has ended: before, the run has changed nothing.
+    bool declarationsCleaned = false;
     LineList output;
     LineList methodDeclarations;
     LineList implementation;

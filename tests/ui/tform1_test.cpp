@@ -1,0 +1,344 @@
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <new>
+
+#include "brelvane/generate_class_text.h"
+#include "brelvane/generation_style.h"
+#include "memo_text.h"
+#include "tapplication.h"
+#include "tradiogroup.h"
+#include "txpmenu.h"
+#include "unit1.h"
+
+using namespace brelvane;
+using namespace brelvane::ui;
+
+namespace {
+
+struct ShownError {
+    QString title, text;
+};
+
+QString FocusName() {
+    QWidget *focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// The generator's own output for the same inputs, as the output box shows it.
+QString ExpectedOutput(const QString &className, const QString &declarations, int style) {
+    std::u16string text = ToU16String(declarations);
+    std::u16string withBreaks;
+    for (char16_t c : text) {
+        if (c == u'\n') withBreaks += u"\r\n";
+        else withBreaks.push_back(c);
+    }
+    return ToMemoText(GenerateClassText(ToU16String(className), withBreaks, style).output);
+}
+
+}  // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        Application = &application_;
+        application_.SetErrorPresenter([this](const QString &title, const QString &text) {
+            errors_.push_back({title, text});
+        });
+    }
+    void init() {
+        errors_.clear();
+        form_ = new TForm1;
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_));
+    }
+    void cleanup() { delete form_; }
+
+    void startState() {
+        QCOMPARE(Form1, form_);
+        QCOMPARE(form_->windowTitle(), QStringLiteral("Brelvane"));
+        QCOMPARE(form_->size(), QSize(320, 547));
+        QCOMPARE(form_->Label1->text(), QStringLiteral("Nom de la classe :"));
+        QCOMPARE(form_->Label2->text(), QStringLiteral("Déclarations :"));
+        QCOMPARE(form_->Button1->text(), QStringLiteral("&Générer"));
+        QCOMPARE(form_->Button2->text(), QStringLiteral(">>"));
+        QCOMPARE(form_->RadioGroup1->title(), QStringLiteral("Option"));
+        QCOMPARE(form_->RadioGroup1->Item(0)->text(), QStringLiteral("C++Builder"));
+        QCOMPARE(form_->RadioGroup1->Item(1)->text(), QStringLiteral("Standard"));
+        QCOMPARE(form_->RadioGroup1->ItemIndex(), kCppBuilderStyle);
+        QVERIFY(form_->Edit1->text().isEmpty());
+        QVERIFY(form_->Memo1->toPlainText().isEmpty());
+        QVERIFY(form_->Memo2->toPlainText().isEmpty());
+        QVERIFY(form_->Memo2->isReadOnly());
+        QCOMPARE(form_->findChild<TXPMenu *>(QStringLiteral("XPMenu1")), form_->XPMenu1);
+        QVERIFY2(QApplication::focusWidget() == form_->Edit1, qPrintable(FocusName()));
+        for (QPlainTextEdit *memo : {form_->Memo1, form_->Memo2}) {
+            QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+            QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+            QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        }
+    }
+
+    void controlPlaces_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("place");
+        QTest::newRow("Label1") << "Label1" << QRect(8, 8, 89, 17);
+        QTest::newRow("Label2") << "Label2" << QRect(8, 40, 73, 17);
+        QTest::newRow("Edit1") << "Edit1" << QRect(103, 8, 121, 21);
+        QTest::newRow("Memo1") << "Memo1" << QRect(103, 35, 186, 238);
+        QTest::newRow("Button1") << "Button1" << QRect(8, 248, 75, 25);
+        QTest::newRow("Memo2") << "Memo2" << QRect(104, 288, 185, 251);
+        QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(8, 177, 89, 65);
+        QTest::newRow("Button2") << "Button2" << QRect(304, 0, 16, 547);
+    }
+    void controlPlaces() {
+        QFETCH(QString, name);
+        QFETCH(QRect, place);
+        QWidget *control = form_->findChild<QWidget *>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(control->geometry(), place);
+    }
+
+    void captionsFitTheirControls() {
+        for (QLabel *label : {form_->Label1, form_->Label2})
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(label->objectName()));
+        for (int i = 0; i < 2; ++i) {
+            QRadioButton *item = form_->RadioGroup1->Item(i);
+            QVERIFY2(item->sizeHint().width() <= item->width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(item->text()).arg(item->sizeHint().width()).arg(item->width())));
+            QVERIFY(form_->RadioGroup1->rect().contains(item->geometry()));
+        }
+    }
+
+    void tabOrder() {
+        const QList<QWidget *> expected = {form_->Memo1, form_->Button1, form_->Memo2,
+                                           form_->RadioGroup1->Item(0), form_->Button2,
+                                           form_->Edit1};
+        for (QWidget *next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() == next,
+                     qPrintable(FocusName() + " instead of " + next->objectName() + next->property("text").toString()));
+        }
+    }
+
+    void enterInClassNameMovesFocusToDeclarations() {
+        QTest::keyClicks(form_->Edit1, QStringLiteral("TSample"));
+        QTest::keyClick(form_->Edit1, Qt::Key_Return);
+        QVERIFY2(QApplication::focusWidget() == form_->Memo1, qPrintable(FocusName()));
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("TSample"));
+        QVERIFY(form_->Memo1->toPlainText().isEmpty());
+
+        char16_t key = u'\r';
+        form_->Edit1KeyPress(form_->Edit1, key);
+        QCOMPARE(int(key), 0);
+    }
+
+    void otherKeysAreTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("letters") << "TSample";
+        QTest::newRow("spaces and digits") << " T 1 ";
+        QTest::newRow("accents") << "Élément";
+    }
+    void otherKeysAreTyped() {
+        QFETCH(QString, typed);
+        for (QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, form_->Edit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(form_->Edit1->text(), typed);
+        QVERIFY2(QApplication::focusWidget() == form_->Edit1, qPrintable(FocusName()));
+    }
+
+    void toggleSwitchesBetweenNarrowAndWide() {
+        struct Step {
+            int memo1, memo2, window;
+            const char *caption;
+        };
+        const Step steps[] = {{586, 586, 728, "<<"}, {186, 186, 328, ">>"}, {586, 586, 728, "<<"},
+                              {186, 186, 328, ">>"}};
+        QCOMPARE(form_->Memo2->width(), 185);
+        for (const Step &step : steps) {
+            QTest::mouseClick(form_->Button2, Qt::LeftButton);
+            QCOMPARE(form_->Memo1->width(), step.memo1);
+            QCOMPARE(form_->Memo2->width(), step.memo2);
+            QCOMPARE(form_->frameGeometry().width(), step.window);
+            QCOMPARE(form_->Button2->text(), QString::fromLatin1(step.caption));
+            QCOMPARE(form_->Memo1->geometry().topLeft(), QPoint(103, 35));
+            QCOMPARE(form_->Memo2->geometry().topLeft(), QPoint(104, 288));
+            QCOMPARE(form_->Button2->geometry(), QRect(form_->width() - 16, 0, 16, form_->height()));
+        }
+    }
+
+    void toggleAfterManualResizeSetsAbsoluteWidths() {
+        form_->resize(500, 400);
+        QCOMPARE(form_->Button2->geometry(), QRect(484, 0, 16, 400));
+        QCOMPARE(form_->Memo1->width(), 186);
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(form_->frameGeometry().width(), 728);
+        QCOMPARE(form_->height(), 400);
+        QCOMPARE(form_->Memo1->width(), 586);
+        QCOMPARE(form_->Button2->text(), QStringLiteral("<<"));
+    }
+
+    void generationThroughTheControls() {
+        QTest::keyClicks(form_->Edit1, QStringLiteral("TSample"));
+        QTest::keyClicks(form_->Memo1, QStringLiteral("int Count;"));
+        QTest::keyClick(form_->Memo1, Qt::Key_Return);
+        QTest::keyClicks(form_->Memo1, QStringLiteral("TStrings* Items;"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+
+        QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int Count\nTStrings *Items"));
+        const QString output = form_->Memo2->toPlainText();
+        QCOMPARE(output, ExpectedOutput("TSample", "int Count\nTStrings *Items", kCppBuilderStyle));
+        QVERIFY(output.startsWith(QStringLiteral(
+            "//---------------------------------------------------------------------------\n"
+            "class TSample\n{\nprivate:\n    int FCount;\n    TStrings *FItems;\n")));
+        QVERIFY(output.endsWith(QStringLiteral("if (FAfterItemsChange) FAfterItemsChange(this);\n}\n")));
+        QCOMPARE(output.count(QLatin1Char('\n')), 62);
+        QVERIFY(errors_.empty());
+    }
+
+    void generateButtonAnswersAltG() {
+        form_->Edit1->setText(QStringLiteral("T"));
+        QCOMPARE(form_->Button1->shortcut(), QKeySequence(QStringLiteral("Alt+G")));
+        // Through the window, where the toolkit looks for shortcuts; the button
+        // shows itself pressed for a moment before it clicks.
+        QTest::keySequence(form_->windowHandle(), QKeySequence(QStringLiteral("Alt+G")));
+        QTRY_VERIFY(form_->Memo2->toPlainText().startsWith(QStringLiteral("//---")));
+    }
+
+    void secondRunCleansTheCleanedTextAgain() {
+        QTest::keyClicks(form_->Memo1, QStringLiteral("int   a"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int  a"));
+        QVERIFY(form_->Memo2->toPlainText().contains(QStringLiteral("\n    int F a;\n")));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int a"));
+        QVERIFY(form_->Memo2->toPlainText().contains(QStringLiteral("\n    int Fa;\n")));
+    }
+
+    void declarationLinesKeepTheLineRules_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cleaned");
+        QTest::newRow("final break") << "int a;\n" << "int a\n";
+        QTest::newRow("empty last line") << "int a\n\n" << "int a\n\n";
+        QTest::newRow("blank last line goes") << "int a\n   " << "int a\n";
+        QTest::newRow("blank middle line stays") << "  \nint a" << "\nint a";
+        QTest::newRow("non-breaking space kept") << "int\u00A0a" << "int\u00A0a";
+    }
+    void declarationLinesKeepTheLineRules() {
+        QFETCH(QString, typed);
+        QFETCH(QString, cleaned);
+        form_->Memo1->setPlainText(typed);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(ReadMemoText(*form_->Memo1), ToU16String(QString(cleaned).replace('\n', "\r\n")));
+        QCOMPARE(form_->Memo2->toPlainText(), ExpectedOutput("", typed, kCppBuilderStyle));
+    }
+
+    void styleMattersOnlyAtTheClick() {
+        form_->Memo1->setPlainText(QStringLiteral("int Count"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        const QString builder = form_->Memo2->toPlainText();
+        QVERIFY(builder.contains(QStringLiteral("__fastcall")));
+        QTest::mouseClick(form_->RadioGroup1->Item(1), Qt::LeftButton);
+        QCOMPARE(form_->RadioGroup1->ItemIndex(), kStandardStyle);
+        QCOMPARE(form_->Memo2->toPlainText(), builder);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->Memo2->toPlainText(), ExpectedOutput("", "int Count", kStandardStyle));
+        form_->RadioGroup1->SetItemIndex(-1);
+        QCOMPARE(form_->RadioGroup1->ItemIndex(), -1);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->Memo2->toPlainText(), ExpectedOutput("", "int Count", kStandardStyle));
+    }
+
+    void rangeErrorShowsTheBoxAndThePartialRun() {
+        form_->Edit1->setText(QStringLiteral("TSample"));
+        form_->Memo1->setPlainText(QStringLiteral("int Count;\nint *;\nbool Flag;"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+
+        QCOMPARE(errors_.size(), std::size_t(1));
+        QCOMPARE(errors_[0].title, application_.Title());
+        QCOMPARE(errors_[0].text, QStringLiteral("Erreur de vérification d'étendue."));
+        QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int Count\nint *\nbool Flag"));
+        QCOMPARE(form_->Memo2->toPlainText(),
+                 QStringLiteral("//---------------------------------------------------------------------------\n"
+                                "class TSample\n{\nprivate:\n    int FCount;\n    int *F;\n"));
+        // The failing declaration is selected once the box is closed.
+        QCOMPARE(form_->Memo1->textCursor().selectedText(), QStringLiteral("int *"));
+        QVERIFY2(QApplication::focusWidget() == form_->Memo1, qPrintable(FocusName()));
+
+        // The window stays usable: mend the line and generate again.
+        form_->Memo1->setPlainText(QStringLiteral("int Count\nint *p\nbool Flag"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(errors_.size(), std::size_t(1));
+        QVERIFY(form_->Memo2->toPlainText().contains(QStringLiteral("bool __fastcall TSample::GetFlag()")));
+    }
+
+    void cleanUpIsOneUndoableEdit() {
+        QTest::keyClicks(form_->Memo1, QStringLiteral("int  a;"));
+        QTest::keyClick(form_->Memo1, Qt::Key_Return);
+        QTest::keyClicks(form_->Memo1, QStringLiteral("\tchar** b;"));
+        const QString typed = form_->Memo1->toPlainText();
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int a\nchar* *b"));
+        form_->Memo1->undo();
+        QCOMPARE(form_->Memo1->toPlainText(), typed);
+    }
+
+    void outputIsReadOnlyButSelectable() {
+        form_->Memo1->setPlainText(QStringLiteral("int a"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        const QString output = form_->Memo2->toPlainText();
+        form_->Memo2->setFocus();
+        QTest::keyClicks(form_->Memo2, QStringLiteral("xyz"));
+        QCOMPARE(form_->Memo2->toPlainText(), output);
+        QTest::keyClick(form_->Memo2, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(form_->Memo2->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'), output);
+    }
+
+    void errorBoxAddsAFullStopAfterCharactersAboveTheDot_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Erreur" << "Erreur.";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("full stop") << "Fin." << "Fin.";
+        QTest::newRow("below the dot") << "Fin!" << "Fin!";
+        QTest::newRow("comma") << "Fin," << "Fin,";
+        QTest::newRow("slash") << "a/" << "a/.";
+        QTest::newRow("digit") << "code 7" << "code 7.";
+    }
+    void errorBoxAddsAFullStopAfterCharactersAboveTheDot() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        application_.ShowErrorMessage(message);
+        QCOMPARE(errors_.size(), std::size_t(1));
+        QCOMPARE(errors_[0].text, shown);
+    }
+
+    void guardShowsEveryKindOfError() {
+        QVERIFY(!application_.Guard([] { throw std::bad_alloc(); }));
+        QVERIFY(!application_.Guard([] { throw 42; }));
+        QVERIFY(application_.Guard([] {}));
+        QCOMPARE(errors_.size(), std::size_t(2));
+        QCOMPARE(errors_[0].text, QStringLiteral("Mémoire insuffisante."));
+        QCOMPARE(errors_[1].text, QString());
+    }
+
+    void titleComesFromTheExecutableName() {
+        // The test program is ui_tests: cut at its first "." and lower-cased after the first character.
+        QCOMPARE(application_.Title(), QStringLiteral("ui_tests"));
+    }
+
+private:
+    TApplication application_;
+    std::vector<ShownError> errors_;
+    TForm1 *form_ = nullptr;
+};
+
+QTEST_MAIN(TForm1Test)
+#include "tform1_test.moc"

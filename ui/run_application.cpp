@@ -1,0 +1,40 @@
+#include "run_application.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <memory>
+
+#include "tapplication.h"
+#include "unit1.h"
+
+// The icon lives in a static library, whose resources are registered by hand.
+static void RegisterResources() { Q_INIT_RESOURCE(resources); }
+
+namespace brelvane::ui {
+
+int RunApplication(const char *programPath) noexcept {
+    char fallbackName[] = "brelvane";
+    char *arguments[] = {programPath ? const_cast<char *>(programPath) : fallbackName, nullptr};
+    int argumentCount = 1;
+    try {
+        QApplication toolkit(argumentCount, arguments);
+        RegisterResources();
+        TApplication application;
+        Application = &application;
+        std::unique_ptr<TForm1> form;
+        const bool started = application.Guard([&form] {
+            QApplication::setWindowIcon(QIcon(QStringLiteral(":/brelvane/icon.png")));
+            form = std::make_unique<TForm1>();
+            form->setWindowIcon(QApplication::windowIcon());
+            form->show();
+        });
+        if (started) QApplication::exec();
+        form.reset();
+        Application = nullptr;
+    } catch (...) {
+        // Nothing can be shown without the toolkit; the program still ends normally.
+    }
+    return 0;
+}
+
+}  // namespace brelvane::ui

@@ -1,0 +1,67 @@
+#include "tapplication.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <new>
+
+#include "brelvane/exception.h"
+
+namespace brelvane::ui {
+
+TApplication *Application = nullptr;
+
+namespace {
+
+void ShowErrorBox(const QString &title, const QString &text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TApplication::TApplication() : presenter_(ShowErrorBox) {}
+
+QString TApplication::Title() const {
+    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (name.isEmpty()) name = QStringLiteral("brelvane");
+    name = name.section(QLatin1Char('.'), 0, 0);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+void TApplication::SetErrorPresenter(ErrorPresenter presenter) {
+    presenter_ = presenter ? std::move(presenter) : ErrorPresenter(ShowErrorBox);
+}
+
+void TApplication::ShowErrorMessage(const QString &message) {
+    QString text = message;
+    if (!text.isEmpty() && text.back().unicode() > u'.') text += QLatin1Char('.');
+    presenter_(Title(), text);
+}
+
+bool TApplication::Guard(const std::function<void()> &handler) noexcept {
+    try {
+        try {
+            handler();
+            return true;
+        } catch (const Exception &error) {
+            ShowErrorMessage(ToQString(error.Message()));
+        } catch (const std::bad_alloc &) {
+            ShowErrorMessage(ToQString(kOutOfMemoryMessage));
+        } catch (const std::exception &error) {
+            ShowErrorMessage(QString::fromUtf8(error.what()));
+        } catch (...) {
+            ShowErrorMessage(QString());
+        }
+    } catch (...) {
+        // The error box itself failed (memory is gone); the event loop goes on.
+    }
+    return false;
+}
+
+}  // namespace brelvane::ui

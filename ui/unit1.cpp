@@ -1,0 +1,260 @@
+#include "unit1.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <climits>
+
+#include "brelvane/generation_style.h"
+#include "interface_font.h"
+#include "memo_text.h"
+#include "tapplication.h"
+#include "tradiogroup.h"
+#include "txpmenu.h"
+
+namespace brelvane::ui {
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+struct Place {
+    int left, top, width, height;
+};
+
+// The layout at 96 pixels per inch, in the window's client area.
+constexpr int kClientWidth = 320;
+constexpr int kClientHeight = 547;
+constexpr Place kLabel1{8, 8, 89, 17};
+constexpr Place kLabel2{8, 40, 73, 17};
+constexpr Place kEdit1{103, 8, 121, 21};
+constexpr Place kMemo1{103, 35, 186, 238};
+constexpr Place kButton1{8, 248, 75, 25};
+constexpr Place kMemo2{104, 288, 185, 251};
+constexpr Place kRadioGroup1{8, 177, 89, 65};
+constexpr int kButton2Width = 16;
+
+// The narrow/wide toggle: memo widths and the window's outer width.
+constexpr int kNarrowMemoWidth = 186;
+constexpr int kWideMemoWidth = 586;
+constexpr int kNarrowWindowWidth = 328;
+constexpr int kWideWindowWidth = 728;
+const QString kWidenCaption = QStringLiteral(">>");
+const QString kNarrowCaption = QStringLiteral("<<");
+
+void SetPlace(QWidget *widget, const Place &place) {
+    widget->setGeometry(place.left, place.top, place.width, place.height);
+}
+
+QPlainTextEdit *CreateMemo(const char *name, QWidget *parent) {
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(name));
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setTabChangesFocus(true);
+    return memo;
+}
+
+QLabel *CreateLabel(const char *name, const QString &caption, QWidget *parent) {
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void SetOuterWidth(QWidget &window, int outerWidth) {
+    const int frame = window.frameGeometry().width() - window.width();
+    window.resize(outerWidth - frame, window.height());
+}
+
+// The next control after `from` in the window's tab order that can take the
+// focus, tab stop or not, wrapping from the last control to the first.
+QWidget *NextFocusableControl(QWidget *window, QWidget *from) {
+    for (QWidget *next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain()) {
+        if (next != window && window->isAncestorOf(next) && next->isVisible() &&
+            next->isEnabled() && next->focusPolicy() != Qt::NoFocus)
+            return next;
+    }
+    return nullptr;
+}
+
+// The whole text of a memo replaced as one edit, so that undo brings back
+// exactly what the user had typed.
+void ReplaceTextUndoably(QPlainTextEdit &memo, const QString &text) {
+    QTextCursor cursor(memo.document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+}
+
+}  // namespace
+
+// Shows the boxes as a run leaves them when the click handler ends, whether
+// the run finished or failed, and shows the wait cursor meanwhile.
+class RunDisplay {
+public:
+    RunDisplay(TForm1 &form, const GenerationRun &run) : form_(form), run_(run) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~RunDisplay() {
+        form_.ShowRun(run_);
+        QApplication::restoreOverrideCursor();
+    }
+    RunDisplay(const RunDisplay &) = delete;
+    RunDisplay &operator=(const RunDisplay &) = delete;
+
+private:
+    TForm1 &form_;
+    const GenerationRun &run_;
+};
+
+TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+    Form1 = this;
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Brelvane"));
+    setFont(InterfaceFont());
+    CreateControls();
+    ConnectHandlers();
+    PlaceControls();
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::CreateControls() {
+    Label1 = CreateLabel("Label1", QStringLiteral("Nom de la classe :"), this);
+    Label2 = CreateLabel("Label2", QStringLiteral("Déclarations :"), this);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(INT_MAX);
+
+    Memo1 = CreateMemo("Memo1", this);
+
+    Button1 = new QPushButton(QStringLiteral("&Générer"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+
+    Memo2 = CreateMemo("Memo2", this);
+    Memo2->setReadOnly(true);
+    Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    RadioGroup1 = new TRadioGroup(QStringLiteral("Option"),
+                                  {QStringLiteral("C++Builder"), QStringLiteral("Standard")}, this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->SetItemIndex(kCppBuilderStyle);
+
+    Button2 = new QPushButton(kWidenCaption, this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    XPMenu1 = new TXPMenu(this);
+    XPMenu1->setObjectName(QStringLiteral("XPMenu1"));
+    XPMenu1->Font = InterfaceFont();
+    XPMenu1->Apply();
+
+    setTabOrder(Edit1, Memo1);
+    setTabOrder(Memo1, Button1);
+    setTabOrder(Button1, Memo2);
+    setTabOrder(Memo2, RadioGroup1->Item(0));
+    setTabOrder(RadioGroup1->Item(0), RadioGroup1->Item(1));
+    setTabOrder(RadioGroup1->Item(1), Button2);
+}
+
+// Every handler runs inside the application's guard, so that an error never
+// unwinds through the toolkit.
+void TForm1::ConnectHandlers() {
+    Edit1->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, [this] {
+        failedMemberLine_.reset();
+        const bool succeeded = Application->Guard([this] { Button1Click(Button1); });
+        if (!succeeded && failedMemberLine_) SelectMemberLine(*failedMemberLine_);
+    });
+    connect(Button2, &QPushButton::clicked, this,
+            [this] { Application->Guard([this] { Button2Click(Button2); }); });
+}
+
+void TForm1::PlaceControls() {
+    resize(kClientWidth, kClientHeight);
+    SetPlace(Label1, kLabel1);
+    SetPlace(Label2, kLabel2);
+    SetPlace(Edit1, kEdit1);
+    SetPlace(Memo1, kMemo1);
+    SetPlace(Button1, kButton1);
+    SetPlace(Memo2, kMemo2);
+    SetPlace(RadioGroup1, kRadioGroup1);
+    Button2->setGeometry(width() - kButton2Width, 0, kButton2Width, height());
+}
+
+// Button2 stays against the right edge at the full client height.
+void TForm1::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    Button2->setGeometry(width() - kButton2Width, 0, kButton2Width, height());
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != Edit1 || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const QString text = static_cast<QKeyEvent *>(event)->text();
+    if (text.size() != 1) return false;
+    char16_t key = text.front().unicode();
+    Application->Guard([this, &key] { Edit1KeyPress(Edit1, key); });
+    if (key == 0) return true;
+    if (key != text.front().unicode()) {
+        Edit1->insert(QString(QChar(key)));
+        return true;
+    }
+    return false;
+}
+
+void TForm1::Edit1KeyPress(QObject *, char16_t &Key) {
+    if (Key != u'\r') return;
+    if (QWidget *next = NextFocusableControl(this, Edit1)) next->setFocus(Qt::TabFocusReason);
+    Key = 0;
+}
+
+void TForm1::Button1Click(QObject *) {
+    const std::u16string className = ToU16String(Edit1->text());
+    const std::u16string declarations = ReadMemoText(*Memo1);
+    const int style = RadioGroup1->ItemIndex();
+    GenerationRun run;
+    const RunDisplay display(*this, run);
+    GenerateClassText(className, declarations, style, run);
+}
+
+void TForm1::Button2Click(QObject *) {
+    const bool narrow = Button2->text() == kWidenCaption;
+    const int memoWidth = narrow ? kWideMemoWidth : kNarrowMemoWidth;
+    Memo1->resize(memoWidth, Memo1->height());
+    Memo2->resize(memoWidth, Memo2->height());
+    SetOuterWidth(*Form1, narrow ? kWideWindowWidth : kNarrowWindowWidth);
+    Button2->setText(narrow ? kNarrowCaption : kWidenCaption);
+}
+
+void TForm1::ShowRun(const GenerationRun &run) {
+    failedMemberLine_ = run.failedMemberLine;
+    // A run that stopped before its clean-up ended changed no box.
+    if (!run.declarationsCleaned) return;
+    if (ReadMemoText(*Memo1) != run.cleanedDeclarations)
+        ReplaceTextUndoably(*Memo1, ToMemoText(run.cleanedDeclarations));
+    Memo2->setPlainText(ToMemoText(run.output.Text()));
+}
+
+void TForm1::SelectMemberLine(std::size_t memberLine) {
+    const QTextBlock block = Memo1->document()->findBlockByNumber(static_cast<int>(memberLine));
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(cursor);
+    Memo1->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace brelvane::ui

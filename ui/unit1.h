@@ -1,0 +1,65 @@
+// The main window: class name, declarations, style, the generate button, the
+// read-only output and the narrow/wide toggle.
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <optional>
+
+#include "brelvane/generate_class_text.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace brelvane::ui {
+
+class TRadioGroup;
+class TXPMenu;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    QLabel *Label1;
+    QLineEdit *Edit1;
+    TXPMenu *XPMenu1;
+    QPlainTextEdit *Memo1;
+    QLabel *Label2;
+    QPushButton *Button1;
+    QPlainTextEdit *Memo2;
+    TRadioGroup *RadioGroup1;
+    QPushButton *Button2;
+
+    // Called for each character typed into the class-name box before the box
+    // receives it; setting `Key` to 0 discards the character.
+    void Edit1KeyPress(QObject *Sender, char16_t &Key);
+    // Runs one generation from the boxes as they stand.
+    void Button1Click(QObject *Sender);
+    // Switches between the narrow and the wide layout.
+    void Button2Click(QObject *Sender);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class RunDisplay;
+
+    void CreateControls();
+    void ConnectHandlers();
+    void PlaceControls();
+    // Shows the cleaned declarations and the output as the run left them.
+    void ShowRun(const GenerationRun &run);
+    void SelectMemberLine(std::size_t memberLine);
+
+    std::optional<std::size_t> failedMemberLine_;
+};
+
+// The main window, set while it exists.
+extern TForm1 *Form1;
+
+}  // namespace brelvane::ui
