@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "tapplication.h"
@@ -11,13 +13,25 @@
 static void RegisterResources() { Q_INIT_RESOURCE(resources); }
 
 namespace brelvane::ui {
+namespace {
+
+// The toolkit ends the process when it cannot start, for instance without a
+// display; the program still says why and ends with 0.
+void EndOnFatalStartupMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    std::fprintf(stderr, "brelvane : %s\n", qPrintable(message));
+    if (type == QtFatalMsg) std::_Exit(0);
+}
+
+}  // namespace
 
 int RunApplication(const char *programPath) noexcept {
     char fallbackName[] = "brelvane";
     char *arguments[] = {programPath ? const_cast<char *>(programPath) : fallbackName, nullptr};
     int argumentCount = 1;
     try {
+        const QtMessageHandler previousHandler = qInstallMessageHandler(EndOnFatalStartupMessage);
         QApplication toolkit(argumentCount, arguments);
+        qInstallMessageHandler(previousHandler);
         RegisterResources();
         TApplication application;
         Application = &application;
