@@ -1,18 +1,17 @@
 #include "brelvane/assemble_output.h"
 
-#include <string>
-
 #include "brelvane/generation_style.h"
-#include "brelvane/text_operations.h"
 
 namespace brelvane {
 
 void AssembleOutput(GenerationRun &run, int style) {
-    std::u16string eventText = run.eventFields.Text();
-    RemoveAll(eventText, u'*');
-    run.eventFields.SetText(eventText);
+    run.eventFields.RemoveAll(u'*');
 
     const bool builder = IsCppBuilderStyle(style);
+    std::size_t outputSize = run.output.Text().size() + run.methodDeclarations.Text().size() +
+                             run.implementation.Text().size() + 32;
+    if (builder) outputSize += run.eventFields.Text().size() + run.publishedBlock.Text().size();
+    run.output.Reserve(outputSize);
     if (builder) run.output.AppendLines(run.eventFields);
     run.output.Append(u"protected:");
     run.output.AppendLines(run.methodDeclarations);

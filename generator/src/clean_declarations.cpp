@@ -4,31 +4,42 @@
 
 namespace brelvane {
 
-std::u16string NormaliseLineBreaks(std::u16string_view text) {
-    std::u16string result;
-    result.reserve(text.size() + text.size() / 8);
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < size && text[i + 1] == u'\n') ++i;
-            result.append(u"\r\n");
-        } else if (c == u'\n') {
-            result.append(u"\r\n");
-        } else {
-            result.push_back(c);
+void NormaliseLineBreaks(std::u16string_view text, std::u16string &normalised) {
+    normalised.clear();
+    normalised.reserve(text.size() + 16);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t found = FindLineBreakCharacter(text, start);
+        if (found == std::u16string_view::npos) {
+            normalised.append(text.substr(start));
+            return;
         }
+        normalised.append(text.substr(start, found - start));
+        normalised.append(u"\r\n");
+        const bool pair = text[found] == u'\r' && found + 1 < text.size() && text[found + 1] == u'\n';
+        start = found + (pair ? 2 : 1);
     }
-    return result;
+}
+
+std::u16string NormaliseLineBreaks(std::u16string_view text) {
+    std::u16string normalised;
+    NormaliseLineBreaks(text, normalised);
+    return normalised;
 }
 
 void StripLeadingSpaces(std::u16string &text) {
+    char16_t *data = text.data();
+    const std::size_t size = text.size();
+    std::size_t read = 0;
     std::size_t write = 0;
-    bool atLineStart = true;
-    for (char16_t c : text) {
-        if (atLineStart && c == u' ') continue;
-        atLineStart = c == u'\n';
-        text[write++] = c;
+    while (read < size) {
+        while (read < size && data[read] == u' ') ++read;
+        // Copy the rest of the line with its break; the next line starts after the LF.
+        std::size_t end = FindCharacter(text, u'\n', read);
+        end = end == std::u16string::npos ? size : end + 1;
+        if (write != read) std::copy(data + read, data + end, data + write);
+        write += end - read;
+        read = end;
     }
     text.resize(write);
 }
@@ -37,14 +48,19 @@ void StripLeadingSpaces(std::u16string &text) {
 // lines. Each pass scans once, left to right, and never looks again at what it
 // wrote: halving the spaces turns three into two, and the star pass can put a
 // space next to another, where it stays.
+void CleanDeclarations(std::u16string_view declarations, std::u16string &cleaned) {
+    NormaliseLineBreaks(declarations, cleaned);
+    ReplaceAll(cleaned, u";", u"");
+    ReplaceAll(cleaned, u"  ", u" ");
+    ReplaceAll(cleaned, u"\t", u" ");
+    ReplaceAll(cleaned, u"* ", u" *");
+    StripLeadingSpaces(cleaned);
+}
+
 std::u16string CleanDeclarations(std::u16string_view declarations) {
-    std::u16string text = NormaliseLineBreaks(declarations);
-    ReplaceAll(text, u";", u"");
-    ReplaceAll(text, u"  ", u" ");
-    ReplaceAll(text, u"\t", u" ");
-    ReplaceAll(text, u"* ", u" *");
-    StripLeadingSpaces(text);
-    return text;
+    std::u16string cleaned;
+    CleanDeclarations(declarations, cleaned);
+    return cleaned;
 }
 
 }  // namespace brelvane

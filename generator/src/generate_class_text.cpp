@@ -1,5 +1,7 @@
 #include "brelvane/generate_class_text.h"
 
+#include <functional>
+
 #include "brelvane/add_member_accessors.h"
 #include "brelvane/add_member_fields_and_properties.h"
 #include "brelvane/assemble_output.h"
@@ -7,12 +9,40 @@
 #include "brelvane/clean_declarations.h"
 
 namespace brelvane {
+namespace {
+
+bool PointsInto(std::u16string_view text, const char16_t *storage, std::size_t capacity) {
+    std::less_equal<const char16_t *> notAfter;
+    return !text.empty() && storage && notAfter(storage, text.data()) &&
+           notAfter(text.data(), storage + capacity);
+}
+
+bool PointsInto(std::u16string_view text, const LineList &list) {
+    return PointsInto(text, list.Text().data(), list.Capacity());
+}
+
+bool PointsIntoRun(std::u16string_view text, const GenerationRun &run) {
+    return PointsInto(text, run.cleanedDeclarations.data(), run.cleanedDeclarations.capacity()) ||
+           PointsInto(text, run.output) || PointsInto(text, run.methodDeclarations) ||
+           PointsInto(text, run.implementation) || PointsInto(text, run.eventFields) ||
+           PointsInto(text, run.publishedBlock);
+}
+
+}  // namespace
 
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
                        GenerationRun &run) {
+    // Inputs taken from the run's own texts, such as the cleaned declarations
+    // of its previous run, are copied before the run rewrites them.
+    if (PointsIntoRun(className, run) || PointsIntoRun(declarations, run)) {
+        const std::u16string ownClassName(className), ownDeclarations(declarations);
+        GenerateClassText(ownClassName, ownDeclarations, style, run);
+        return;
+    }
+
     run.failedMemberLine.reset();
     run.declarationsCleaned = false;
-    run.cleanedDeclarations = CleanDeclarations(declarations);
+    CleanDeclarations(declarations, run.cleanedDeclarations);
     run.declarationsCleaned = true;
 
     run.output.Clear();
@@ -45,7 +75,7 @@ GeneratedClassText GenerateClassText(std::u16string_view className,
                                      std::u16string_view declarations, int style) {
     GenerationRun run;
     GenerateClassText(className, declarations, style, run);
-    return {std::move(run.cleanedDeclarations), run.output.Text()};
+    return {std::move(run.cleanedDeclarations), std::u16string(run.output.Text())};
 }
 
 }  // namespace brelvane

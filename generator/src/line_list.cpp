@@ -1,64 +1,126 @@
 #include "brelvane/line_list.h"
 
-#include "brelvane/text_operations.h"
+#include <algorithm>
 
 namespace brelvane {
+namespace {
+
+// Whether two spaces follow each other in `text`; blocks are tested whole so
+// that the compiler can use vector instructions.
+bool HoldsDoubleSpace(const char16_t *text, std::size_t size) {
+    constexpr std::size_t kBlock = 32;
+    std::size_t i = 0;
+    for (; i + kBlock < size; i += kBlock) {
+        unsigned pairs = 0;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            pairs += (text[i + k] == u' ') & (text[i + k + 1] == u' ');
+        if (pairs) return true;
+    }
+    for (; i + 1 < size; ++i)
+        if (text[i] == u' ' && text[i + 1] == u' ') return true;
+    return false;
+}
+
+// Each pair of spaces becomes one, in one pass from left to right; returns the new size.
+std::size_t CollapseSpaces(char16_t *text, std::size_t size) {
+    std::size_t write = 0;
+    for (std::size_t read = 0; read < size; ++read) {
+        text[write++] = text[read];
+        if (text[read] == u' ' && read + 1 < size && text[read + 1] == u' ') ++read;
+    }
+    return write;
+}
+
+}  // namespace
 
 void LineList::Append(std::initializer_list<std::u16string_view> pieces) {
-    lineStarts_.push_back(text_.size());
-    for (std::u16string_view piece : pieces) text_.append(piece);
-    EndLine();
+    std::size_t length = kLineBreak.size();
+    for (std::u16string_view piece : pieces) length += piece.size();
+    char16_t *out = text_.Extend(length);
+    for (std::u16string_view piece : pieces) out = CopyText(piece, out);
+    out[0] = u'\r';
+    out[1] = u'\n';
+    ++count_;
+    lineStarts_.clear();
 }
 
 void LineList::AppendCollapsingSpaces(std::u16string_view indent,
                                       std::initializer_list<std::u16string_view> pieces) {
-    lineStarts_.push_back(text_.size());
-    text_.append(indent);
-    const std::size_t collapseFrom = text_.size();
-    for (std::u16string_view piece : pieces) text_.append(piece);
-    ReplaceAll(text_, u"  ", u" ", collapseFrom);
+    std::size_t length = 0;
+    for (std::u16string_view piece : pieces) length += piece.size();
+    const std::size_t start = text_.Size() + indent.size();
+    char16_t *out = CopyText(indent, text_.Extend(indent.size() + length));
+    for (std::u16string_view piece : pieces) out = CopyText(piece, out);
+    char16_t *collapsed = text_.Data() + start;
+    if (HoldsDoubleSpace(collapsed, length))
+        text_.Truncate(start + CollapseSpaces(collapsed, length));
     EndLine();
 }
 
 void LineList::AppendLines(const LineList &other) {
-    const std::size_t offset = text_.size();
-    text_.append(other.text_);
-    lineStarts_.reserve(lineStarts_.size() + other.lineStarts_.size());
-    for (std::size_t start : other.lineStarts_) lineStarts_.push_back(offset + start);
+    text_.Append(other.Text());
+    count_ += other.count_;
+    lineStarts_.clear();
+}
+
+const std::vector<std::size_t> &LineList::LineStarts() const {
+    if (lineStarts_.size() != count_) {
+        lineStarts_.clear();
+        lineStarts_.reserve(count_);
+        ForEachLine(Text(), [this](std::u16string_view line) {
+            lineStarts_.push_back(static_cast<std::size_t>(line.data() - text_.View().data()));
+        });
+    }
+    return lineStarts_;
 }
 
 std::u16string_view LineList::operator[](std::size_t i) const {
-    const std::size_t start = lineStarts_.at(i);
-    const std::size_t end =
-        (i + 1 < lineStarts_.size() ? lineStarts_[i + 1] : text_.size()) - kLineBreak.size();
-    return std::u16string_view(text_).substr(start, end - start);
+    const std::vector<std::size_t> &starts = LineStarts();
+    const std::size_t start = starts.at(i);
+    const std::size_t end = (i + 1 < starts.size() ? starts[i + 1] : text_.Size()) - kLineBreak.size();
+    return Text().substr(start, end - start);
 }
 
 void LineList::SetLine(std::size_t i, std::u16string_view line) {
-    const std::size_t start = lineStarts_.at(i);
-    const std::size_t oldLength = (*this)[i].size();
-    text_.replace(start, oldLength, line);
-    for (std::size_t k = i + 1; k < lineStarts_.size(); ++k)
-        lineStarts_[k] = lineStarts_[k] - oldLength + line.size();
+    const std::size_t start = LineStarts().at(i);
+    const std::size_t oldEnd = start + (*this)[i].size();
+    TextBuffer replaced;
+    replaced.Reserve(text_.Size() - (oldEnd - start) + line.size());
+    replaced.Append(Text().substr(0, start));
+    replaced.Append(line);
+    replaced.Append(Text().substr(oldEnd));
+    text_ = std::move(replaced);
+    lineStarts_.clear();
 }
 
 void LineList::SetText(std::u16string_view text) {
     Clear();
-    text_.reserve(text.size() + kLineBreak.size());
+    text_.Reserve(text.size() + kLineBreak.size());
     ForEachLine(text, [this](std::u16string_view line) { Append(line); });
 }
 
 void LineList::Clear() noexcept {
-    text_.clear();
+    text_.Clear();
+    count_ = 0;
     lineStarts_.clear();
 }
 
-void LineList::Reserve(std::size_t characters, std::size_t lines) {
-    text_.reserve(characters);
-    lineStarts_.reserve(lines);
+void LineList::RemoveAll(char16_t character) {
+    char16_t *data = text_.Data();
+    const std::size_t size = text_.Size();
+    const std::size_t first = FindCharacter(Text(), character);
+    if (first == std::u16string_view::npos) return;
+    text_.Truncate(std::remove(data + first, data + size, character) - data);
+    lineStarts_.clear();
 }
 
-void LineList::EndLine() { text_.append(kLineBreak); }
+void LineList::EndLine() {
+    char16_t *out = text_.Extend(kLineBreak.size());
+    out[0] = u'\r';
+    out[1] = u'\n';
+    ++count_;
+    lineStarts_.clear();
+}
 
 std::size_t CountLines(std::u16string_view text) {
     std::size_t count = 0;

@@ -218,6 +218,17 @@ TEST(GenerateClassText, SecondRunOnTheCleanedTextMayDiffer) {
     EXPECT_NE(std::u16string::npos, second.output.find(u"    int Fa;"));
 }
 
+TEST(GenerateClassText, RunObjectCanCleanItsOwnCleanedDeclarationsAgain) {
+    GenerationRun run;
+    GenerateClassText(u"T", u"int   a\r\nchar ** b", kStandardStyle, run);
+    EXPECT_EQ(u"int  a\r\nchar * *b", run.cleanedDeclarations);
+    GenerateClassText(u"T", run.cleanedDeclarations, kStandardStyle, run);
+    EXPECT_EQ(u"int a\r\nchar  **b", run.cleanedDeclarations);
+    const std::u16string className(run.output[1].substr(6));
+    GenerateClassText(run.output[1].substr(6), u"", kStandardStyle, run);
+    EXPECT_EQ(u"class " + className, run.output[1]);
+}
+
 TEST(GenerateClassText, OutputNeverHoldsALoneSurrogate) {
     const std::u16string output = Output(u"T", u"int \U0001D400*x\r\nint \U0001D400", kCppBuilderStyle);
     for (std::size_t i = 0; i < output.size(); ++i) {

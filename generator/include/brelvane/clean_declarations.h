@@ -9,6 +9,8 @@ namespace brelvane {
 // `text` with every line break (CR LF, a lone LF or a lone CR, read from left
 // to right) written as CR LF.
 std::u16string NormaliseLineBreaks(std::u16string_view text);
+// The same into `normalised`, whose memory is reused.
+void NormaliseLineBreaks(std::u16string_view text, std::u16string &normalised);
 
 // Removes every space at the start of each line of a text whose breaks are CR LF.
 void StripLeadingSpaces(std::u16string &text);
@@ -16,5 +18,8 @@ void StripLeadingSpaces(std::u16string &text);
 // The declarations as the member steps read them: no semicolon, no tab, no
 // space at the start of a line, "* " turned into " *", every break CR LF.
 std::u16string CleanDeclarations(std::u16string_view declarations);
+// The same into `cleaned`, whose memory is reused; `declarations` must not
+// point into `cleaned`.
+void CleanDeclarations(std::u16string_view declarations, std::u16string &cleaned);
 
 }  // namespace brelvane

@@ -7,6 +7,14 @@
 
 namespace brelvane {
 
+// The position of the first `character` at or after `from`, or npos.
+std::size_t FindCharacter(std::u16string_view text, char16_t character, std::size_t from = 0);
+// The position of the first CR or LF at or after `from`, or npos.
+std::size_t FindLineBreakCharacter(std::u16string_view text, std::size_t from = 0);
+// The position of the first occurrence of `pattern` at or after `from`, or
+// npos; an empty pattern is never found.
+std::size_t FindText(std::u16string_view text, std::u16string_view pattern, std::size_t from = 0);
+
 // Replaces every occurrence of `pattern` in `text` from `start` on, in one pass
 // from left to right over non-overlapping occurrences; what a replacement wrote
 // is never looked at again, so replacing two spaces by one turns three into two.

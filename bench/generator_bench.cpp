@@ -1,0 +1,111 @@
+// Generation against the cost of writing its output once, and the
+// pathological inputs at two sizes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "bench_inputs.h"
+#include "brelvane/generate_class_text.h"
+
+namespace brelvane::bench {
+namespace {
+
+std::size_t OutputBytes(const std::u16string &declarations, int style) {
+    GenerationRun run;
+    GenerateClassText(u"TSample", declarations, style, run);
+    return run.output.Text().size() * sizeof(char16_t);
+}
+
+void BM_Generate(benchmark::State &state) {
+    const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
+    const int style = static_cast<int>(state.range(1));
+    std::size_t outputBytes = 0;
+    // The run object is reused, as the window reuses its own: its memory is
+    // already there, as the copy's target is.
+    GenerationRun run;
+    GenerateClassText(u"TSample", declarations, style, run);
+    for (auto _ : state) {
+        GenerateClassText(u"TSample", declarations, style, run);
+        outputBytes = run.output.Text().size() * sizeof(char16_t);
+        benchmark::DoNotOptimize(run.output.Text().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * outputBytes));
+
+    // The peak is that of a fresh run, which must find all its memory.
+    run = GenerationRun();
+    ResetPeakHeapBytes();
+    {
+        GenerationRun fresh;
+        GenerateClassText(u"TSample", declarations, style, fresh);
+    }
+    state.counters["peak_per_output"] =
+        static_cast<double>(PeakHeapBytesSinceReset()) / static_cast<double>(outputBytes);
+    state.counters["members"] = static_cast<double>(state.range(0));
+}
+
+// A run that starts with no memory of its own, as in brelvane-cli.
+void BM_GenerateFresh(benchmark::State &state) {
+    const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
+    for (auto _ : state) {
+        GenerationRun run;
+        GenerateClassText(u"TSample", declarations, static_cast<int>(state.range(1)), run);
+        benchmark::DoNotOptimize(run.output.Text().data());
+    }
+}
+
+// Writing as many bytes as the run's output holds, once.
+void BM_MemcpyOutput(benchmark::State &state) {
+    const std::size_t bytes =
+        OutputBytes(MakeRealisticDeclarations(state.range(0)), static_cast<int>(state.range(1)));
+    std::vector<char> source(bytes, 'x'), target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void BM_Pathological(benchmark::State &state) {
+    const std::u16string input =
+        MakePathologicalInput(static_cast<Pathology>(state.range(0)), static_cast<int>(state.range(1)));
+    GenerationRun run;
+    GenerateClassText(u"TSample", input, 0, run);
+    for (auto _ : state) {
+        GenerateClassText(u"TSample", input, 0, run);
+        benchmark::DoNotOptimize(run.output.Text().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size() * 2));
+    state.SetLabel(PathologyName(static_cast<Pathology>(state.range(0))));
+}
+
+// Copying the pathological input's bytes once.
+void BM_MemcpyInput(benchmark::State &state) {
+    const std::size_t bytes =
+        MakePathologicalInput(static_cast<Pathology>(state.range(0)), static_cast<int>(state.range(1)))
+            .size() *
+        sizeof(char16_t);
+    std::vector<char> source(bytes, 'x'), target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+const std::vector<std::int64_t> kMemberCounts = {1000, 10000, 100000};
+const std::vector<std::int64_t> kStyles = {0, 1};
+const std::vector<std::int64_t> kPathologies = {0, 1, 2, 3, 4};
+const std::vector<std::int64_t> kScales = {1, 2};
+
+BENCHMARK(BM_Generate)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateFresh)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyOutput)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pathological)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyInput)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brelvane::bench

@@ -1,0 +1,89 @@
+#include "ratio_report.h"
+
+#include <cstdio>
+
+#include "bench_inputs.h"
+
+namespace brelvane::bench {
+namespace {
+
+void PrintRow(const std::string &measure, double value, double target) {
+    std::printf("| %-62s | %8.2f | <= %-5.2f | %-4s |\n", measure.c_str(), value, target,
+                value <= target ? "yes" : "no");
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+        if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+        Result result;
+        result.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        for (const auto &[name, counter] : run.counters) result.counters[name] = counter.value;
+        results_[run.benchmark_name()] = result;
+    }
+}
+
+const RatioReporter::Result *RatioReporter::Find(const std::string &name) const {
+    const auto found = results_.find(name);
+    return found == results_.end() ? nullptr : &found->second;
+}
+
+void RatioReporter::PrintRatios() const {
+    std::printf("\n| %-62s | %8s | %-8s | %-4s |\n", "measure", "ratio", "target", "met");
+    std::printf("|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), std::string(10, '-').c_str(),
+                std::string(10, '-').c_str(), std::string(6, '-').c_str());
+    const char *styleNames[] = {"C++Builder", "Standard"};
+    for (int style = 0; style < 2; ++style) {
+        for (const char *members : {"1000", "10000", "100000"}) {
+            const std::string suffix = std::string(members) + "/" + std::to_string(style);
+            const Result *generate = Find("BM_Generate/" + suffix);
+            const Result *copy = Find("BM_MemcpyOutput/" + suffix);
+            if (!generate || !copy) continue;
+            PrintRow("generation / memcpy of output, " + std::string(members) + " members, " +
+                         styleNames[style],
+                     generate->seconds / copy->seconds, 4.0);
+        }
+        const Result *small = Find("BM_Generate/1000/" + std::to_string(style));
+        const Result *large = Find("BM_Generate/100000/" + std::to_string(style));
+        if (small && large) {
+            std::printf("| %-62s | %8.3f | %-8s | %-4s |\n",
+                        ("per-member time, 1000 members, " + std::string(styleNames[style]) + " (us)").c_str(),
+                        small->seconds / 1000 * 1e6, "", "");
+            PrintRow("per-member cost 100k / 1k, " + std::string(styleNames[style]),
+                     (large->seconds / 100000) / (small->seconds / 1000), 1.3);
+            const auto peak = large->counters.find("peak_per_output");
+            if (peak != large->counters.end())
+                PrintRow("peak memory / UTF-16 output, 100k members, " + std::string(styleNames[style]),
+                         peak->second, 3.0);
+        }
+    }
+    for (int kind = 0; kind < kPathologyCount; ++kind) {
+        const std::string k = std::to_string(kind);
+        const Result *once = Find("BM_Pathological/" + k + "/1");
+        const Result *twice = Find("BM_Pathological/" + k + "/2");
+        const Result *copy = Find("BM_MemcpyInput/" + k + "/1");
+        if (!once || !twice || !copy) continue;
+        const std::string name = PathologyName(static_cast<Pathology>(kind));
+        PrintRow(name + ": time at 2N / time at N", twice->seconds / once->seconds, 2.3);
+        PrintRow(name + ": time / memcpy of input", once->seconds / copy->seconds, 20.0);
+    }
+    const std::pair<const char *, const char *> processRatios[] = {
+        {"BM_WindowClickToShown", "BM_WindowSetPlainText"},
+        {"BM_WindowStartToShown", "BM_MinimalWindowStartToShown"},
+        {"BM_CliRun", "BM_CatOutput"},
+    };
+    const char *processNames[] = {"window: click-to-shown / setPlainText alone, 10k members",
+                                  "window: start-to-shown / minimal Qt window",
+                                  "brelvane-cli, 100k members / cat of its output"};
+    const double processTargets[] = {1.25, 1.5, 10.0};
+    for (int i = 0; i < 3; ++i) {
+        const Result *measured = Find(processRatios[i].first);
+        const Result *baseline = Find(processRatios[i].second);
+        if (measured && baseline)
+            PrintRow(processNames[i], measured->seconds / baseline->seconds, processTargets[i]);
+    }
+}
+
+}  // namespace brelvane::bench

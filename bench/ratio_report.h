@@ -1,0 +1,26 @@
+// A console reporter that keeps every result and prints the goal ratios.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace brelvane::bench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override;
+    void PrintRatios() const;
+
+private:
+    struct Result {
+        double seconds;
+        std::map<std::string, double> counters;
+    };
+    const Result *Find(const std::string &name) const;
+
+    std::map<std::string, Result> results_;
+};
+
+}  // namespace brelvane::bench
