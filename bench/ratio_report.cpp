@@ -21,7 +21,10 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
         Result result;
         result.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
         for (const auto &[name, counter] : run.counters) result.counters[name] = counter.value;
-        results_[run.benchmark_name()] = result;
+        // Settings such as "/min_time:3.000" are not part of the name looked up.
+        std::string name = run.benchmark_name();
+        name = name.substr(0, name.find("/min_time:"));
+        results_[name] = result;
     }
 }
 
@@ -55,7 +58,7 @@ void RatioReporter::PrintRatios() const {
                      (large->seconds / 100000) / (small->seconds / 1000), 1.3);
             const auto peak = large->counters.find("peak_per_output");
             if (peak != large->counters.end())
-                PrintRow("peak memory / UTF-16 output, 100k members, " + std::string(styleNames[style]),
+                PrintRow("heap held, reserve included / UTF-16 output, 100k, " + std::string(styleNames[style]),
                          peak->second, 3.0);
         }
     }
@@ -70,7 +73,7 @@ void RatioReporter::PrintRatios() const {
         PrintRow(name + ": time / memcpy of input", once->seconds / copy->seconds, 20.0);
     }
     const std::pair<const char *, const char *> processRatios[] = {
-        {"BM_WindowClickToShown", "BM_WindowSetPlainText"},
+        {"BM_WindowClickToShown/10000", "BM_WindowSetPlainText/10000"},
         {"BM_WindowStartToShown", "BM_MinimalWindowStartToShown"},
         {"BM_CliRun", "BM_CatOutput"},
     };
@@ -83,6 +86,11 @@ void RatioReporter::PrintRatios() const {
         const Result *baseline = Find(processRatios[i].second);
         if (measured && baseline)
             PrintRow(processNames[i], measured->seconds / baseline->seconds, processTargets[i]);
+    }
+    if (const Result *cli = Find("BM_CliRun")) {
+        const auto peak = cli->counters.find("peak_rss_per_output");
+        if (peak != cli->counters.end())
+            PrintRow("peak memory (RSS) of brelvane-cli, 100k / UTF-16 output", peak->second, 3.0);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "cli_run.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -55,20 +57,33 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
     return input;
 }
 
-// The text with each CR LF written as `lineBreak`, in UTF-8.
-std::string EncodeWithLineBreaks(std::u16string_view text, const std::string &lineBreak) {
+// Hands the text to `write` as UTF-8 in slices of a bounded size, each CR LF
+// written as `lineBreak`, so that a large output is never held twice. A slice
+// never ends between the two halves of a surrogate pair or of a CR LF.
+// False as soon as `write` fails.
+bool WriteEncoded(std::u16string_view text, const std::string &lineBreak,
+                  const std::function<bool(std::string_view)> &write) {
+    constexpr std::size_t kSlice = 1 << 16;
     std::string bytes;
-    bytes.reserve(text.size() + text.size() / 16);
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find(u"\r\n", start);
-        const bool hasBreak = end != std::u16string_view::npos;
-        if (!hasBreak) end = text.size();
-        bytes += EncodeUtf8(text.substr(start, end - start));
-        if (hasBreak) bytes += lineBreak;
-        start = hasBreak ? end + 2 : end;
+        std::size_t end = std::min(text.size(), start + kSlice);
+        if (end < text.size() && (text[end - 1] == u'\r' || (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)))
+            ++end;
+        bytes.clear();
+        const std::u16string_view slice = text.substr(start, end - start);
+        std::size_t from = 0;
+        for (std::size_t at = slice.find(u"\r\n"); at != std::u16string_view::npos;
+             at = slice.find(u"\r\n", from)) {
+            bytes += EncodeUtf8(slice.substr(from, at - from));
+            bytes += lineBreak;
+            from = at + 2;
+        }
+        bytes += EncodeUtf8(slice.substr(from));
+        if (!write(bytes)) return false;
+        start = end;
     }
-    return bytes;
+    return true;
 }
 
 int Fail(std::ostream &err, int code, const std::string &message) {
@@ -93,7 +108,6 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
                                          "impossible d'écrire sur la sortie standard");
     }
 
-    std::string bytes;
     try {
         InputText input = ReadInput(options.inputPath, in);
         if (input.error) return Fail(err, kExitUsageOrInputOutput, *input.error);
@@ -120,23 +134,30 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
                         std::string(error.what()) + " (ligne de déclaration " +
                             std::to_string(line) + ")");
         }
-        bytes = EncodeWithLineBreaks(options.cleaned ? std::u16string_view(run.cleanedDeclarations)
-                                                     : std::u16string_view(run.output.Text()),
-                                     options.lineBreak);
+        const std::u16string_view result = options.cleaned
+                                               ? std::u16string_view(run.cleanedDeclarations)
+                                               : run.output.Text();
+        if (options.outputPath) {
+            const std::optional<std::string> error =
+                WriteFileAtomically(*options.outputPath, [&](const ChunkWriter &writeChunk) {
+                    return WriteEncoded(result, options.lineBreak, writeChunk);
+                });
+            if (error)
+                return Fail(err, kExitUsageOrInputOutput,
+                            "impossible d'écrire " + Quoted(*options.outputPath) + " : " + *error);
+            return kExitSuccess;
+        }
+        WriteEncoded(result, options.lineBreak, [&out](std::string_view chunk) {
+            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            return static_cast<bool>(out);
+        });
+        out.flush();
+        if (!out)
+            return Fail(err, kExitUsageOrInputOutput, "impossible d'écrire sur la sortie standard");
+        return kExitSuccess;
     } catch (const std::bad_alloc &) {
         return Fail(err, kExitGenerationFailed, "Mémoire insuffisante");
     }
-
-    if (options.outputPath) {
-        if (std::optional<std::string> error = WriteFileAtomically(*options.outputPath, bytes))
-            return Fail(err, kExitUsageOrInputOutput,
-                        "impossible d'écrire " + Quoted(*options.outputPath) + " : " + *error);
-        return kExitSuccess;
-    }
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return Fail(err, kExitUsageOrInputOutput, "impossible d'écrire sur la sortie standard");
-    return kExitSuccess;
 }
 
 }  // namespace brelvane::cli

@@ -41,7 +41,8 @@ std::FILE *CreateTemporaryBeside(const std::string &path, std::string &temporary
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::string &path, std::string_view bytes) {
+std::optional<std::string> WriteFileAtomically(
+    const std::string &path, const std::function<bool(const ChunkWriter &)> &writeContent) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return DescribeError(EISDIR);
 
@@ -51,9 +52,13 @@ std::optional<std::string> WriteFileAtomically(const std::string &path, std::str
     if (!file) return DescribeError(error);
 
     errno = 0;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = writeContent([file, &error](std::string_view chunk) {
+        if (std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size()) return true;
+        error = errno;
+        return false;
+    });
     written = std::fflush(file) == 0 && written;
-    error = errno;
+    if (error == 0) error = errno;
     written = std::fclose(file) == 0 && written;
     if (!written) {
         if (error == 0) error = errno ? errno : EIO;

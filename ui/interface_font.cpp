@@ -12,8 +12,9 @@ const char *const kTahomaFiles[] = {
     "/usr/share/fonts/truetype/msttcorefonts/tahoma.ttf",
 };
 
+// A found file is registered without asking the system first: listing the
+// installed families costs more than registering one file it may also have.
 void RegisterTahoma() {
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
     for (const char *path : kTahomaFiles) {
         if (QFile::exists(QString::fromLatin1(path)) &&
             QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0)

@@ -13,29 +13,36 @@ std::u16string ToU16String(const QString &text) {
 std::u16string ReadMemoText(const QPlainTextEdit &memo) {
     // The raw text keeps non-breaking spaces, which the plain text would turn into spaces.
     const QString raw = memo.document()->toRawText();
-    std::u16string text;
-    text.reserve(static_cast<std::size_t>(raw.size()) + raw.size() / 8);
-    for (QChar c : raw) {
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            text.append(u"\r\n");
-        else
-            text.push_back(c.unicode());
+    const char16_t *in = reinterpret_cast<const char16_t *>(raw.utf16());
+    const std::size_t size = static_cast<std::size_t>(raw.size());
+    std::size_t breaks = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        breaks += (in[i] == QChar::ParagraphSeparator) | (in[i] == QChar::LineSeparator);
+    std::u16string text(size + breaks, u'\0');
+    char16_t *out = text.data();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = in[i];
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            *out++ = u'\r';
+            *out++ = u'\n';
+        } else {
+            *out++ = c;
+        }
     }
     return text;
 }
 
 QString ToMemoText(std::u16string_view text) {
-    QString memoText;
-    memoText.reserve(static_cast<qsizetype>(text.size()));
+    QString memoText(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(memoText.data());
     const std::size_t size = text.size();
+    std::size_t written = 0;
     for (std::size_t i = 0; i < size; ++i) {
-        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
-            memoText.append(QChar(u'\n'));
-            ++i;
-        } else {
-            memoText.append(QChar(text[i]));
-        }
+        // A CR LF becomes the box's LF; every other character stays.
+        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') continue;
+        out[written++] = text[i];
     }
+    memoText.truncate(static_cast<qsizetype>(written));
     return memoText;
 }
 

@@ -24,6 +24,15 @@ void EndOnFatalStartupMessage(QtMsgType type, const QMessageLogContext &, const 
 
 }  // namespace
 
+std::unique_ptr<TForm1> ShowMainWindow() {
+    RegisterResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brelvane/icon.png")));
+    auto form = std::make_unique<TForm1>();
+    form->setWindowIcon(QApplication::windowIcon());
+    form->show();
+    return form;
+}
+
 int RunApplication(const char *programPath) noexcept {
     char fallbackName[] = "brelvane";
     char *arguments[] = {programPath ? const_cast<char *>(programPath) : fallbackName, nullptr};
@@ -32,16 +41,10 @@ int RunApplication(const char *programPath) noexcept {
         const QtMessageHandler previousHandler = qInstallMessageHandler(EndOnFatalStartupMessage);
         QApplication toolkit(argumentCount, arguments);
         qInstallMessageHandler(previousHandler);
-        RegisterResources();
         TApplication application;
         Application = &application;
         std::unique_ptr<TForm1> form;
-        const bool started = application.Guard([&form] {
-            QApplication::setWindowIcon(QIcon(QStringLiteral(":/brelvane/icon.png")));
-            form = std::make_unique<TForm1>();
-            form->setWindowIcon(QApplication::windowIcon());
-            form->show();
-        });
+        const bool started = application.Guard([&form] { form = ShowMainWindow(); });
         if (started) QApplication::exec();
         form.reset();
         Application = nullptr;

@@ -60,14 +60,14 @@ QString TXPMenu::StyleSheet() const {
 void TXPMenu::Apply() {
     if (!Active || !owner_) return;
     if (!flatStyle_) flatStyle_ = QStyleFactory::create(QStringLiteral("Fusion"));
-    const QString styleSheet = StyleSheet();
     for (QWidget *widget : owner_->findChildren<QWidget *>()) {
         const int kind = ControlKind(widget);
         const int themed = kind == xcGroupBox ? XPContainers & kind : XPControls & kind;
-        if (!themed) continue;
-        if (flatStyle_) widget->setStyle(flatStyle_);
-        if (kind != xcRadioButton) widget->setStyleSheet(styleSheet);
+        if (themed && flatStyle_) widget->setStyle(flatStyle_);
     }
+    // One sheet on the window reaches every control its rules name; labels
+    // are named by none.
+    owner_->setStyleSheet(StyleSheet());
 }
 
 }  // namespace brelvane::ui

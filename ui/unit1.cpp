@@ -225,9 +225,8 @@ void TForm1::Button1Click(QObject *) {
     const std::u16string className = ToU16String(Edit1->text());
     const std::u16string declarations = ReadMemoText(*Memo1);
     const int style = RadioGroup1->ItemIndex();
-    GenerationRun run;
-    const RunDisplay display(*this, run);
-    GenerateClassText(className, declarations, style, run);
+    const RunDisplay display(*this, run_);
+    GenerateClassText(className, declarations, style, run_);
 }
 
 void TForm1::Button2Click(QObject *) {

@@ -56,6 +56,8 @@ private:
     void ShowRun(const GenerationRun &run);
     void SelectMemberLine(std::size_t memberLine);
 
+    // The generator's buffers, kept from run to run so that their memory is reused.
+    GenerationRun run_;
     std::optional<std::size_t> failedMemberLine_;
 };
 

@@ -28,6 +28,21 @@ bool PointsIntoRun(std::u16string_view text, const GenerationRun &run) {
            PointsInto(text, run.publishedBlock);
 }
 
+// Reserves room for the lines the member steps will append, from bounds on
+// their length per character and per line of the cleaned declarations. Room
+// that stays unused is never touched, so it costs address space only; the
+// buffers then grow without copying themselves again and again.
+void ReserveMemberBuffers(GenerationRun &run, std::size_t classNameSize) {
+    const std::size_t characters = run.cleanedDeclarations.size();
+    const std::size_t lines = CountLines(run.cleanedDeclarations);
+    run.output.Reserve(run.output.Text().size() + characters + 8 * lines);
+    run.eventFields.Reserve(3 * characters + 64 * lines);
+    run.publishedBlock.Reserve(16 + 13 * characters + 320 * lines);
+    run.methodDeclarations.Reserve(run.methodDeclarations.Text().size() + 4 * characters + 64 * lines);
+    run.implementation.Reserve(run.implementation.Text().size() + 12 * characters +
+                               (2 * classNameSize + 440) * lines);
+}
+
 }  // namespace
 
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
@@ -53,6 +68,7 @@ void GenerateClassText(std::u16string_view className, std::u16string_view declar
     run.publishedBlock.Append(u"__published:");
 
     AppendClassSkeleton(className, run.output, run.methodDeclarations, run.implementation);
+    ReserveMemberBuffers(run, className.size());
 
     std::size_t memberIndex = 0;
     try {

@@ -2,9 +2,39 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace brelvane {
+namespace {
+
+// Large buffers are asked for in huge pages where the system has them: the
+// kernel then maps a large output with a few hundred faults, not thousands.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+char16_t *AllocateCharacters(std::size_t count) {
+    const std::size_t bytes = count * sizeof(char16_t);
+#ifdef __linux__
+    if (bytes >= kHugePage) {
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        if (void *block = std::aligned_alloc(kHugePage, rounded)) {
+            madvise(block, rounded, MADV_HUGEPAGE);
+            return static_cast<char16_t *>(block);
+        }
+        throw std::bad_alloc();
+    }
+#endif
+    if (void *block = std::malloc(bytes)) return static_cast<char16_t *>(block);
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void TextBuffer::Release::operator()(char16_t *block) const noexcept { std::free(block); }
 
 TextBuffer::TextBuffer(const TextBuffer &other) { Append(other.View()); }
 
@@ -36,7 +66,8 @@ void TextBuffer::Append(std::u16string_view text) {
 
 void TextBuffer::Reserve(std::size_t capacity) {
     if (capacity <= capacity_) return;
-    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]);
+    if (capacity > SIZE_MAX / sizeof(char16_t)) throw std::bad_alloc();
+    std::unique_ptr<char16_t[], Release> grown(AllocateCharacters(capacity));
     std::copy(data_.get(), data_.get() + size_, grown.get());
     data_ = std::move(grown);
     capacity_ = capacity;

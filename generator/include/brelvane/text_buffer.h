@@ -38,7 +38,10 @@ public:
 private:
     void Grow(std::size_t count);
 
-    std::unique_ptr<char16_t[]> data_;
+    struct Release {
+        void operator()(char16_t *block) const noexcept;
+    };
+    std::unique_ptr<char16_t[], Release> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

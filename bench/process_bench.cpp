@@ -1,0 +1,97 @@
+// Whole programs: the window's start until it is first shown, and
+// brelvane-cli on a large file, each against its baseline program.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_inputs.h"
+#include "brelvane/utf8.h"
+
+extern char **environ;
+
+namespace brelvane::bench {
+namespace {
+
+// Runs a program with standard output and error sent to /dev/null; its exit
+// code, and the most memory it held at once in `peakBytes`.
+int RunProgram(const std::vector<std::string> &arguments, long *peakBytes = nullptr) {
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int status = -1;
+    rusage usage{};
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        wait4(child, &status, 0, &usage);
+    if (peakBytes) *peakBytes = usage.ru_maxrss * 1024L;
+    posix_spawn_file_actions_destroy(&actions);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_Program(benchmark::State &state, std::vector<std::string> arguments) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    for (auto _ : state) {
+        if (RunProgram(arguments) != 0) {
+            state.SkipWithError("the program failed");
+            break;
+        }
+    }
+}
+
+// The 100,000-member declarations file and brelvane-cli's output of it.
+struct CliFiles {
+    std::string declarations, output;
+};
+
+const CliFiles &MakeCliFiles() {
+    static const CliFiles files = [] {
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() / ("brelvane-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        CliFiles made{(folder / "declarations.txt").string(), (folder / "output.h").string()};
+        std::ofstream(made.declarations, std::ios::binary)
+            << EncodeUtf8(MakeRealisticDeclarations(100000));
+        RunProgram({BRELVANE_CLI_PATH, "--class", "TSample", "-o", made.output, made.declarations});
+        return made;
+    }();
+    return files;
+}
+
+void BM_CliRun(benchmark::State &state) {
+    const std::vector<std::string> arguments = {BRELVANE_CLI_PATH, "--class", "TSample",
+                                                MakeCliFiles().declarations};
+    BM_Program(state, arguments);
+    // The output is ASCII: as many characters as bytes, two bytes each in UTF-16.
+    long peakBytes = 0;
+    RunProgram(arguments, &peakBytes);
+    const double utf16Bytes = 2.0 * static_cast<double>(std::filesystem::file_size(MakeCliFiles().output));
+    state.counters["peak_rss_per_output"] = static_cast<double>(peakBytes) / utf16Bytes;
+}
+
+void BM_CatOutput(benchmark::State &state) { BM_Program(state, {"/bin/cat", MakeCliFiles().output}); }
+
+BENCHMARK(BM_CliRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, WindowStartToShown, std::vector<std::string>{BRELVANE_START_PROBE})
+    ->Name("BM_WindowStartToShown")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, MinimalWindowStartToShown, std::vector<std::string>{MINIMAL_START_PROBE})
+    ->Name("BM_MinimalWindowStartToShown")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace brelvane::bench
