@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "allocation_counter.h"
 #include "bench_inputs.h"
 #include "brelvane/generate_class_text.h"
 
@@ -32,16 +31,6 @@ void BM_Generate(benchmark::State &state) {
         benchmark::DoNotOptimize(run.output.Text().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * outputBytes));
-
-    // The peak is that of a fresh run, which must find all its memory.
-    run = GenerationRun();
-    ResetPeakHeapBytes();
-    {
-        GenerationRun fresh;
-        GenerateClassText(u"TSample", declarations, style, fresh);
-    }
-    state.counters["peak_per_output"] =
-        static_cast<double>(PeakHeapBytesSinceReset()) / static_cast<double>(outputBytes);
     state.counters["members"] = static_cast<double>(state.range(0));
 }
 

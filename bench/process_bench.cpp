@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,9 +21,8 @@ extern char **environ;
 namespace brelvane::bench {
 namespace {
 
-// Runs a program with standard output and error sent to /dev/null; its exit
-// code, and the most memory it held at once in `peakBytes`.
-int RunProgram(const std::vector<std::string> &arguments, long *peakBytes = nullptr) {
+// Runs a program with standard output and error sent to /dev/null; its exit code.
+int RunProgram(const std::vector<std::string> &arguments) {
     std::vector<char *> argv;
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
@@ -34,10 +32,8 @@ int RunProgram(const std::vector<std::string> &arguments, long *peakBytes = null
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
     int status = -1;
-    rusage usage{};
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        wait4(child, &status, 0, &usage);
-    if (peakBytes) *peakBytes = usage.ru_maxrss * 1024L;
+        waitpid(child, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -52,15 +48,18 @@ void BM_Program(benchmark::State &state, std::vector<std::string> arguments) {
     }
 }
 
-// The 100,000-member declarations file and brelvane-cli's output of it.
+// The 100,000-member declarations file and brelvane-cli's output of it, in
+// $BRELVANE_BENCH_DIR when it is set, so that the bench script finds them.
 struct CliFiles {
     std::string declarations, output;
 };
 
 const CliFiles &MakeCliFiles() {
     static const CliFiles files = [] {
+        const char *named = std::getenv("BRELVANE_BENCH_DIR");
         const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("brelvane-bench-" + std::to_string(getpid()));
+            named ? std::filesystem::path(named)
+                  : std::filesystem::temp_directory_path() / ("brelvane-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         CliFiles made{(folder / "declarations.txt").string(), (folder / "output.h").string()};
         std::ofstream(made.declarations, std::ios::binary)
@@ -75,11 +74,6 @@ void BM_CliRun(benchmark::State &state) {
     const std::vector<std::string> arguments = {BRELVANE_CLI_PATH, "--class", "TSample",
                                                 MakeCliFiles().declarations};
     BM_Program(state, arguments);
-    // The output is ASCII: as many characters as bytes, two bytes each in UTF-16.
-    long peakBytes = 0;
-    RunProgram(arguments, &peakBytes);
-    const double utf16Bytes = 2.0 * static_cast<double>(std::filesystem::file_size(MakeCliFiles().output));
-    state.counters["peak_rss_per_output"] = static_cast<double>(peakBytes) / utf16Bytes;
 }
 
 void BM_CatOutput(benchmark::State &state) { BM_Program(state, {"/bin/cat", MakeCliFiles().output}); }

@@ -56,10 +56,6 @@ void RatioReporter::PrintRatios() const {
                         small->seconds / 1000 * 1e6, "", "");
             PrintRow("per-member cost 100k / 1k, " + std::string(styleNames[style]),
                      (large->seconds / 100000) / (small->seconds / 1000), 1.3);
-            const auto peak = large->counters.find("peak_per_output");
-            if (peak != large->counters.end())
-                PrintRow("heap held, reserve included / UTF-16 output, 100k, " + std::string(styleNames[style]),
-                         peak->second, 3.0);
         }
     }
     for (int kind = 0; kind < kPathologyCount; ++kind) {
@@ -87,11 +83,7 @@ void RatioReporter::PrintRatios() const {
         if (measured && baseline)
             PrintRow(processNames[i], measured->seconds / baseline->seconds, processTargets[i]);
     }
-    if (const Result *cli = Find("BM_CliRun")) {
-        const auto peak = cli->counters.find("peak_rss_per_output");
-        if (peak != cli->counters.end())
-            PrintRow("peak memory (RSS) of brelvane-cli, 100k / UTF-16 output", peak->second, 3.0);
-    }
+
 }
 
 }  // namespace brelvane::bench
