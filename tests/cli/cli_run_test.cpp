@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <streambuf>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,15 @@ TEST(BrelvaneCli, LineBreakOptionAppliesToOutputAndCleanedText) {
     }
 }
 
+TEST(BrelvaneCli, ALoneLineBreakIsOneEmptyMemberLine) {
+    for (const std::string input : {"\r", "\n", "\r\n"}) {
+        const CliResult cleaned = RunTool({"--cleaned"}, input);
+        EXPECT_EQ(0, cleaned.exitCode);
+        EXPECT_EQ("\r\n", cleaned.out);
+        EXPECT_EQ(RunTool({}, "").out, RunTool({}, input).out);
+    }
+}
+
 TEST(BrelvaneCli, ClassNameIsUsedUntrimmed) {
     const CliResult result = RunTool({"-c", " Été ", "-s", "standard"}, "");
     EXPECT_NE(std::string::npos, result.out.find("\r\nclass  Été \r\n"));
@@ -124,6 +134,7 @@ TEST(BrelvaneCli, RefusesInvalidUtf8NamingTheOffset) {
         {"int a;\n\xC3(b", "7"},
         {"int a\xE2\x82", "5"},
         {"\xEF\xBB\xBFint \x80", "7"},  // the offset counts the skipped byte-order mark
+        {"int a\r\nint b;\r\n\xF0\x9F\x98", "15"},  // cut at the very end
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
@@ -221,6 +232,15 @@ TEST_F(BrelvaneCliFiles, FailuresLeaveAnExistingOutputUntouched) {
         EXPECT_EQ("previous", ReadFile(out));
     }
     EXPECT_EQ(3, std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+}
+
+TEST_F(BrelvaneCliFiles, UnreadableInputExitsTwo) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    Write(Path("secret.txt"), "int a");
+    fs::permissions(Path("secret.txt"), fs::perms::none);
+    const CliResult result = RunTool({Path("secret.txt").string()});
+    EXPECT_EQ(2, result.exitCode);
+    EXPECT_NE(std::string::npos, result.err.find("permission refusée")) << result.err;
 }
 
 TEST_F(BrelvaneCliFiles, UnwritableOutputExitsTwo) {

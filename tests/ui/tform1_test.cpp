@@ -1,4 +1,7 @@
 #include <QApplication>
+#include <QCursor>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -327,6 +330,38 @@ private slots:
         QCOMPARE(errors_.size(), std::size_t(2));
         QCOMPARE(errors_[0].text, QStringLiteral("Mémoire insuffisante."));
         QCOMPARE(errors_[1].text, QString());
+    }
+
+    void largePasteGeneratesWithTheWaitCursor() {
+        QString typed;
+        for (int i = 0; i < 100000; ++i) typed += QStringLiteral("int Value%1;\n").arg(i);
+        form_->Memo1->setPlainText(typed);
+        form_->RadioGroup1->SetItemIndex(kStandardStyle);
+        QList<int> cursorsSeen;
+        connect(form_->Memo2, &QPlainTextEdit::textChanged, this, [&cursorsSeen] {
+            cursorsSeen.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+        });
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QVERIFY(errors_.empty());
+        QCOMPARE(form_->Memo2->blockCount(), 19 + 13 * 100000 + 1);
+        QVERIFY(!cursorsSeen.isEmpty());
+        QCOMPARE(cursorsSeen.front(), int(Qt::WaitCursor));
+        QVERIFY(!QApplication::overrideCursor());
+        // The window answers again.
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(form_->Button2->text(), QStringLiteral("<<"));
+    }
+
+    void errorInTheMiddleOfALargeRun() {
+        QString typed;
+        for (int i = 0; i < 100000; ++i) typed += i == 50000 ? QStringLiteral("int *;\n") : QStringLiteral("int a%1;\n").arg(i);
+        form_->Memo1->setPlainText(typed);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QCOMPARE(errors_.size(), std::size_t(1));
+        QCOMPARE(form_->Memo2->blockCount(), 4 + 50001 + 1);
+        QCOMPARE(form_->Memo1->document()->findBlockByNumber(50000).text(), QStringLiteral("int *"));
+        QCOMPARE(form_->Memo1->textCursor().selectedText(), QStringLiteral("int *"));
+        QCOMPARE(form_->Memo1->textCursor().blockNumber(), 50000);
     }
 
     void titleComesFromTheExecutableName() {
