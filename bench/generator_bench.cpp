@@ -44,10 +44,8 @@ void BM_GenerateFresh(benchmark::State &state) {
     }
 }
 
-// Writing as many bytes as the run's output holds, once.
-void BM_MemcpyOutput(benchmark::State &state) {
-    const std::size_t bytes =
-        OutputBytes(MakeRealisticDeclarations(state.range(0)), static_cast<int>(state.range(1)));
+// The baseline: copying `bytes` bytes once per iteration.
+void CopyBytes(benchmark::State &state, std::size_t bytes) {
     std::vector<char> source(bytes, 'x'), target(bytes);
     for (auto _ : state) {
         std::memcpy(target.data(), source.data(), bytes);
@@ -55,6 +53,11 @@ void BM_MemcpyOutput(benchmark::State &state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// Writing as many bytes as the run's output holds, once.
+void BM_MemcpyOutput(benchmark::State &state) {
+    CopyBytes(state, OutputBytes(MakeRealisticDeclarations(state.range(0)), static_cast<int>(state.range(1))));
 }
 
 void BM_Pathological(benchmark::State &state) {
@@ -72,17 +75,9 @@ void BM_Pathological(benchmark::State &state) {
 
 // Copying the pathological input's bytes once.
 void BM_MemcpyInput(benchmark::State &state) {
-    const std::size_t bytes =
-        MakePathologicalInput(static_cast<Pathology>(state.range(0)), static_cast<int>(state.range(1)))
-            .size() *
-        sizeof(char16_t);
-    std::vector<char> source(bytes, 'x'), target(bytes);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), bytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    const std::u16string input =
+        MakePathologicalInput(static_cast<Pathology>(state.range(0)), static_cast<int>(state.range(1)));
+    CopyBytes(state, input.size() * sizeof(char16_t));
 }
 
 const std::vector<std::int64_t> kMemberCounts = {1000, 10000, 100000};

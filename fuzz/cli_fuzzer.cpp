@@ -10,16 +10,12 @@
 #include "brelvane/clean_declarations.h"
 #include "brelvane/utf8.h"
 #include "cli_run.h"
+#include "fuzz_text.h"
 
 namespace {
 
 using namespace brelvane;
-
-void Check(bool holds, const char *property) {
-    if (holds) return;
-    std::fprintf(stderr, "property broken: %s\n", property);
-    std::abort();
-}
+using fuzz::Check;
 
 }  // namespace
 

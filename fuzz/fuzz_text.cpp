@@ -1,5 +1,8 @@
 #include "fuzz_text.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace brelvane::fuzz {
 
 std::u16string DecodeLenientUtf8(std::string_view bytes) {
@@ -45,6 +48,12 @@ bool IsValidUtf16(std::u16string_view text) {
         }
     }
     return true;
+}
+
+void Check(bool holds, const char *property) {
+    if (holds) return;
+    std::fprintf(stderr, "property broken: %s\n", property);
+    std::abort();
 }
 
 }  // namespace brelvane::fuzz

@@ -15,4 +15,7 @@ std::u16string DecodeLenientUtf8(std::string_view bytes);
 
 bool IsValidUtf16(std::u16string_view text);
 
+// Stops the run, so that the fuzzer keeps the input, when a property does not hold.
+void Check(bool holds, const char *property);
+
 }  // namespace brelvane::fuzz

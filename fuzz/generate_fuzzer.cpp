@@ -15,12 +15,7 @@
 namespace {
 
 using namespace brelvane;
-
-void Check(bool holds, const char *property) {
-    if (holds) return;
-    std::fprintf(stderr, "property broken: %s\n", property);
-    std::abort();
-}
+using fuzz::Check;
 
 std::size_t CountBreaks(std::u16string_view text) {
     std::size_t breaks = 0;

@@ -21,6 +21,15 @@ void verifyCleanLine(std::u16string_view expected, std::u16string_view typed) {
     EXPECT_EQ(Lines({expected}), CleanDeclarations(text));
 }
 
+// Whole texts, whatever their line breaks.
+template <std::size_t N>
+void verifyCleanTexts(const CleanCase (&cases)[N]) {
+    for (const CleanCase &c : cases) {
+        SCOPED_TRACE(testing::Utf8(c.typed));
+        EXPECT_EQ(std::u16string(c.cleaned), CleanDeclarations(c.typed));
+    }
+}
+
 TEST(CleanDeclarations, NormalisesEachTypedLine) {
     const CleanCase cases[] = {
         {u"int Count;", u"int Count"},
@@ -81,10 +90,7 @@ TEST(CleanDeclarations, KeepsEveryLineButATrailingBlankOne) {
         {u"int a", u"int a"},
         {u"\r\n", u"\r\n"},
     };
-    for (const CleanCase &c : cases) {
-        SCOPED_TRACE(testing::Utf8(c.typed));
-        EXPECT_EQ(std::u16string(c.cleaned), CleanDeclarations(c.typed));
-    }
+    verifyCleanTexts(cases);
     EXPECT_EQ(0u, CountLines(CleanDeclarations(u" ;\t ; ")));
     EXPECT_EQ(1u, CountLines(CleanDeclarations(u"int a\r\n  ")));
     EXPECT_EQ(2u, CountLines(CleanDeclarations(u"int a\r\n  \r\n")));
@@ -99,10 +105,7 @@ TEST(CleanDeclarations, ReadsEveryKindOfLineBreakBeforeThePasses) {
         {u"\r  int a", u"\r\nint a"},
         {u"* \n x", u"*\r\nx"},
     };
-    for (const CleanCase &c : cases) {
-        SCOPED_TRACE(testing::Utf8(c.typed));
-        EXPECT_EQ(std::u16string(c.cleaned), CleanDeclarations(c.typed));
-    }
+    verifyCleanTexts(cases);
 }
 
 TEST(CleanDeclarations, StripsLongRunsOfLeadingSpaces) {
