@@ -28,19 +28,43 @@ bool PointsIntoRun(std::u16string_view text, const GenerationRun &run) {
            PointsInto(text, run.publishedBlock);
 }
 
+// How much of the cleaned declarations the member steps turn into lines:
+// only a line with a space yields fields, only one with a space or a star
+// yields accessors.
+struct MemberTextSizes {
+    std::size_t fieldLines = 0, fieldCharacters = 0;
+    std::size_t accessorLines = 0, accessorCharacters = 0;
+};
+
+MemberTextSizes MeasureMemberText(std::u16string_view cleaned) {
+    MemberTextSizes sizes;
+    ForEachLine(cleaned, [&sizes](std::u16string_view line) {
+        const bool space = FindCharacter(line, u' ') != std::u16string_view::npos;
+        if (space) {
+            ++sizes.fieldLines;
+            sizes.fieldCharacters += line.size();
+        }
+        if (space || FindCharacter(line, u'*') != std::u16string_view::npos) {
+            ++sizes.accessorLines;
+            sizes.accessorCharacters += line.size();
+        }
+    });
+    return sizes;
+}
+
 // Reserves room for the lines the member steps will append, from bounds on
-// their length per character and per line of the cleaned declarations. Room
-// that stays unused is never touched, so it costs address space only; the
-// buffers then grow without copying themselves again and again.
+// their length per character and per line of the member lines that yield
+// them. Room that stays unused is never touched, so it costs address space
+// only; the buffers then grow without copying themselves again and again.
 void ReserveMemberBuffers(GenerationRun &run, std::size_t classNameSize) {
-    const std::size_t characters = run.cleanedDeclarations.size();
-    const std::size_t lines = CountLines(run.cleanedDeclarations);
-    run.output.Reserve(run.output.Text().size() + characters + 8 * lines);
-    run.eventFields.Reserve(3 * characters + 64 * lines);
-    run.publishedBlock.Reserve(16 + 13 * characters + 320 * lines);
-    run.methodDeclarations.Reserve(run.methodDeclarations.Text().size() + 4 * characters + 64 * lines);
-    run.implementation.Reserve(run.implementation.Text().size() + 12 * characters +
-                               (2 * classNameSize + 440) * lines);
+    const MemberTextSizes sizes = MeasureMemberText(run.cleanedDeclarations);
+    run.output.Reserve(run.output.Text().size() + sizes.fieldCharacters + 8 * sizes.fieldLines);
+    run.eventFields.Reserve(3 * sizes.fieldCharacters + 64 * sizes.fieldLines);
+    run.publishedBlock.Reserve(16 + 13 * sizes.fieldCharacters + 320 * sizes.fieldLines);
+    run.methodDeclarations.Reserve(run.methodDeclarations.Text().size() +
+                                   4 * sizes.accessorCharacters + 64 * sizes.accessorLines);
+    run.implementation.Reserve(run.implementation.Text().size() + 12 * sizes.accessorCharacters +
+                               (2 * classNameSize + 440) * sizes.accessorLines);
 }
 
 }  // namespace

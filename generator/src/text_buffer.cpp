@@ -77,7 +77,12 @@ void TextBuffer::Grow(std::size_t count) {
     if (count > SIZE_MAX / sizeof(char16_t) - size_) throw std::bad_alloc();
     const std::size_t needed = size_ + count;
     const std::size_t doubled = capacity_ > SIZE_MAX / 4 ? needed : capacity_ * 2;
-    Reserve(std::max({needed, doubled, std::size_t{64}}));
+    try {
+        Reserve(std::max({needed, doubled, std::size_t{64}}));
+    } catch (const std::bad_alloc &) {
+        // Doubling a large buffer can ask for more than is left; an eighth more may still fit.
+        Reserve(needed + needed / 8);
+    }
 }
 
 }  // namespace brelvane

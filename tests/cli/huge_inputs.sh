@@ -10,15 +10,18 @@ check() {
     if [ "$1" = "$2" ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $3 (got $1, expected $2)"; fi
 }
 
-# 100 MB of lines that clean to nothing: the skeleton of the class, quickly.
+# AddressSanitizer reserves more address space than 2 GB on its own: no limit then.
+limit=2000000
+if ldd "$cli" | grep -q libasan; then limit=unlimited; fi
+
+# 100 MB of lines that clean to nothing: the skeleton of the class, in 2 GB.
 yes ' ;	;' | head -c 100000000 > "$work/semicolons.txt"
-"$cli" --class T "$work/semicolons.txt" > "$work/out.h" 2> "$work/err.txt"
+( ulimit -v $limit; "$cli" --class T "$work/semicolons.txt" > "$work/out.h" 2> "$work/err.txt" )
 check $? 0 "100 MB of semicolon lines"
 check "$(wc -l < "$work/out.h")" 20 "the skeleton's 20 lines"
 
 # A 100 MB member name whose class text cannot fit in 2 GB of address space.
-# AddressSanitizer reserves more address space than that on its own: skip.
-if ldd "$cli" | grep -q libasan; then
+if [ "$limit" = unlimited ]; then
     echo "$passed passed, $failed failed, 1 skipped"
     [ "$failed" -eq 0 ]
     exit
