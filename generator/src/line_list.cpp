@@ -1,37 +1,6 @@
 #include "brelvane/line_list.h"
 
-#include <algorithm>
-
 namespace brelvane {
-namespace {
-
-// Whether two spaces follow each other in `text`; blocks are tested whole so
-// that the compiler can use vector instructions.
-bool HoldsDoubleSpace(const char16_t *text, std::size_t size) {
-    constexpr std::size_t kBlock = 32;
-    std::size_t i = 0;
-    for (; i + kBlock < size; i += kBlock) {
-        unsigned pairs = 0;
-        for (std::size_t k = 0; k < kBlock; ++k)
-            pairs += (text[i + k] == u' ') & (text[i + k + 1] == u' ');
-        if (pairs) return true;
-    }
-    for (; i + 1 < size; ++i)
-        if (text[i] == u' ' && text[i + 1] == u' ') return true;
-    return false;
-}
-
-// Each pair of spaces becomes one, in one pass from left to right; returns the new size.
-std::size_t CollapseSpaces(char16_t *text, std::size_t size) {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < size; ++read) {
-        text[write++] = text[read];
-        if (text[read] == u' ' && read + 1 < size && text[read + 1] == u' ') ++read;
-    }
-    return write;
-}
-
-}  // namespace
 
 void LineList::Append(std::initializer_list<std::u16string_view> pieces) {
     std::size_t length = kLineBreak.size();
@@ -51,9 +20,7 @@ void LineList::AppendCollapsingSpaces(std::u16string_view indent,
     const std::size_t start = text_.Size() + indent.size();
     char16_t *out = CopyText(indent, text_.Extend(indent.size() + length));
     for (std::u16string_view piece : pieces) out = CopyText(piece, out);
-    char16_t *collapsed = text_.Data() + start;
-    if (HoldsDoubleSpace(collapsed, length))
-        text_.Truncate(start + CollapseSpaces(collapsed, length));
+    text_.Truncate(start + ReplaceAllInPlace(text_.Data() + start, length, u"  ", u" "));
     EndLine();
 }
 
@@ -106,11 +73,7 @@ void LineList::Clear() noexcept {
 }
 
 void LineList::RemoveAll(char16_t character) {
-    char16_t *data = text_.Data();
-    const std::size_t size = text_.Size();
-    const std::size_t first = FindCharacter(Text(), character);
-    if (first == std::u16string_view::npos) return;
-    text_.Truncate(std::remove(data + first, data + size, character) - data);
+    text_.Truncate(RemoveAllInPlace(text_.Data(), text_.Size(), character));
     lineStarts_.clear();
 }
 

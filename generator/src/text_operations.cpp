@@ -11,19 +11,23 @@ constexpr std::size_t kNotFound = std::u16string_view::npos;
 // test a whole block in a few vector instructions.
 constexpr std::size_t kScanBlock = 32;
 
-template <typename Matches>
+// `matches` looks at `width` characters from a position; positions are
+// tested a block at a time, which the compiler turns into vector instructions.
+template <std::size_t width, typename Matches>
 std::size_t FindFirst(std::u16string_view text, std::size_t from, Matches matches) {
     const char16_t *data = text.data();
     const std::size_t size = text.size();
+    if (size < width) return kNotFound;
+    const std::size_t last = size - width;  // the last position a match can start at
     std::size_t i = from;
-    while (i + kScanBlock <= size) {
+    while (i + kScanBlock <= last + 1) {
         unsigned hits = 0;
-        for (std::size_t k = 0; k < kScanBlock; ++k) hits += matches(data[i + k]);
+        for (std::size_t k = 0; k < kScanBlock; ++k) hits += matches(data + i + k);
         if (hits) break;
         i += kScanBlock;
     }
-    for (; i < size; ++i)
-        if (matches(data[i])) return i;
+    for (; i <= last; ++i)
+        if (matches(data + i)) return i;
     return kNotFound;
 }
 
@@ -38,65 +42,81 @@ bool MatchesAt(const char16_t *data, std::size_t size, std::size_t at, std::u16s
 }  // namespace
 
 std::size_t FindCharacter(std::u16string_view text, char16_t character, std::size_t from) {
-    return FindFirst(text, from, [character](char16_t c) { return c == character; });
+    return FindFirst<1>(text, from, [character](const char16_t *at) { return *at == character; });
 }
 
 std::size_t FindLineBreakCharacter(std::u16string_view text, std::size_t from) {
-    return FindFirst(text, from, [](char16_t c) { return (c == u'\r') | (c == u'\n'); });
+    return FindFirst<1>(text, from,
+                        [](const char16_t *at) { return (*at == u'\r') | (*at == u'\n'); });
 }
 
+// The first two characters of the pattern are looked for together, so that
+// a pattern such as two spaces is not tried at every single space.
 std::size_t FindText(std::u16string_view text, std::u16string_view pattern, std::size_t from) {
     if (pattern.empty()) return kNotFound;
-    for (std::size_t at = FindCharacter(text, pattern[0], from); at != kNotFound;
-         at = FindCharacter(text, pattern[0], at + 1)) {
-        if (MatchesAt(text.data(), text.size(), at, pattern)) return at;
+    if (pattern.size() == 1) return FindCharacter(text, pattern[0], from);
+    const char16_t first = pattern[0], second = pattern[1];
+    const auto pair = [first, second](const char16_t *at) {
+        return (at[0] == first) & (at[1] == second);
+    };
+    for (std::size_t at = FindFirst<2>(text, from, pair); at != kNotFound;
+         at = FindFirst<2>(text, at + 1, pair)) {
+        if (pattern.size() == 2 || MatchesAt(text.data(), text.size(), at, pattern)) return at;
     }
     return kNotFound;
 }
 
-void ReplaceAll(std::u16string &text, std::u16string_view pattern,
-                std::u16string_view replacement, std::size_t start) {
-    std::size_t found = FindText(text, pattern, start);
-    if (found == kNotFound) return;
-
-    if (replacement.size() > pattern.size()) {
-        std::u16string result(text, 0, found);
-        std::size_t read = found;
-        while (found != kNotFound) {
-            result.append(text, read, found - read);
-            result.append(replacement);
-            read = found + pattern.size();
-            found = FindText(text, pattern, read);
-        }
-        result.append(text, read);
-        text = std::move(result);
-        return;
-    }
-
-    // The text can only shrink: rewrite it in place behind the read position.
+std::size_t ReplaceAllInPlace(char16_t *text, std::size_t size, std::u16string_view pattern,
+                              std::u16string_view replacement) {
+    const std::u16string_view view(text, size);
+    std::size_t read = FindText(view, pattern);
+    if (read == kNotFound) return size;
     // Occurrences that follow each other are handled without a new search.
-    char16_t *data = text.data();
-    const std::size_t size = text.size();
-    std::size_t read = found;
-    std::size_t write = found;
+    std::size_t write = read;
     while (read < size) {
-        if (MatchesAt(data, size, read, pattern)) {
-            write = std::copy(replacement.begin(), replacement.end(), data + write) - data;
+        if (MatchesAt(text, size, read, pattern)) {
+            write = std::copy(replacement.begin(), replacement.end(), text + write) - text;
             read += pattern.size();
             continue;
         }
-        std::size_t next = FindText(text, pattern, read + 1);
+        std::size_t next = FindText(view, pattern, read + 1);
         if (next == kNotFound) next = size;
-        write = std::copy(data + read, data + next, data + write) - data;
+        write = std::copy(text + read, text + next, text + write) - text;
         read = next;
     }
-    text.resize(write);
+    return write;
+}
+
+void ReplaceAll(std::u16string &text, std::u16string_view pattern,
+                std::u16string_view replacement, std::size_t start) {
+    if (start >= text.size()) return;
+    if (replacement.size() <= pattern.size()) {
+        text.resize(start + ReplaceAllInPlace(text.data() + start, text.size() - start, pattern,
+                                              replacement));
+        return;
+    }
+    std::size_t found = FindText(text, pattern, start);
+    if (found == kNotFound) return;
+    std::u16string result(text, 0, found);
+    std::size_t read = found;
+    while (found != kNotFound) {
+        result.append(text, read, found - read);
+        result.append(replacement);
+        read = found + pattern.size();
+        found = FindText(text, pattern, read);
+    }
+    result.append(text, read);
+    text = std::move(result);
+}
+
+std::size_t RemoveAllInPlace(char16_t *text, std::size_t size, char16_t character) {
+    const std::size_t first = FindCharacter(std::u16string_view(text, size), character);
+    if (first == kNotFound) return size;
+    return std::remove(text + first, text + size, character) - text;
 }
 
 void RemoveAll(std::u16string &text, char16_t character) {
-    const std::size_t first = FindCharacter(text, character);
-    if (first == kNotFound) return;
-    text.erase(std::remove(text.begin() + first, text.end(), character), text.end());
+    text.resize(RemoveAllInPlace(text.data(), text.size(), character));
 }
 
 std::u16string WithoutAll(std::u16string_view text, char16_t character) {

@@ -20,9 +20,15 @@ std::size_t FindText(std::u16string_view text, std::u16string_view pattern, std:
 // is never looked at again, so replacing two spaces by one turns three into two.
 void ReplaceAll(std::u16string &text, std::u16string_view pattern,
                 std::u16string_view replacement, std::size_t start = 0);
+// The same over the `size` characters at `text`, rewritten in place, for a
+// replacement no longer than the pattern; returns the new number of characters.
+std::size_t ReplaceAllInPlace(char16_t *text, std::size_t size, std::u16string_view pattern,
+                              std::u16string_view replacement);
 
 // Deletes every occurrence of one character.
 void RemoveAll(std::u16string &text, char16_t character);
+// The same over the `size` characters at `text`; returns the new number of characters.
+std::size_t RemoveAllInPlace(char16_t *text, std::size_t size, char16_t character);
 
 // `text` with every occurrence of one character deleted.
 std::u16string WithoutAll(std::u16string_view text, char16_t character);
