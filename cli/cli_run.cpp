@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,6 +12,8 @@
 
 #include "brelvane/exception.h"
 #include "brelvane/generate_class_text.h"
+#include "brelvane/line_list.h"
+#include "brelvane/text_operations.h"
 #include "brelvane/utf8.h"
 #include "cli_options.h"
 #include "output_file.h"
@@ -61,8 +62,7 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
 // written as `lineBreak`, so that a large output is never held twice. A slice
 // never ends between the two halves of a surrogate pair or of a CR LF.
 // False as soon as `write` fails.
-bool WriteEncoded(std::u16string_view text, const std::string &lineBreak,
-                  const std::function<bool(std::string_view)> &write) {
+bool WriteEncoded(std::u16string_view text, const std::string &lineBreak, const ChunkWriter &write) {
     constexpr std::size_t kSlice = 1 << 16;
     std::string bytes;
     std::size_t start = 0;
@@ -73,13 +73,13 @@ bool WriteEncoded(std::u16string_view text, const std::string &lineBreak,
         bytes.clear();
         const std::u16string_view slice = text.substr(start, end - start);
         std::size_t from = 0;
-        for (std::size_t at = slice.find(u"\r\n"); at != std::u16string_view::npos;
-             at = slice.find(u"\r\n", from)) {
-            bytes += EncodeUtf8(slice.substr(from, at - from));
+        for (std::size_t at = FindText(slice, kLineBreak); at != std::u16string_view::npos;
+             at = FindText(slice, kLineBreak, from)) {
+            AppendUtf8(slice.substr(from, at - from), bytes);
             bytes += lineBreak;
-            from = at + 2;
+            from = at + kLineBreak.size();
         }
-        bytes += EncodeUtf8(slice.substr(from));
+        AppendUtf8(slice.substr(from), bytes);
         if (!write(bytes)) return false;
         start = end;
     }

@@ -67,7 +67,12 @@ Utf8DecodeResult DecodeUtf8(std::string_view bytes) {
 
 std::string EncodeUtf8(std::u16string_view text) {
     std::string bytes;
-    bytes.reserve(text.size());
+    AppendUtf8(text, bytes);
+    return bytes;
+}
+
+void AppendUtf8(std::u16string_view text, std::string &bytes) {
+    bytes.reserve(bytes.size() + text.size());
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size; ++i) {
         char32_t codePoint = text[i];
@@ -94,7 +99,6 @@ std::string EncodeUtf8(std::u16string_view text) {
             bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
         }
     }
-    return bytes;
 }
 
 }  // namespace brelvane

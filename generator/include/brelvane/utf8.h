@@ -20,5 +20,7 @@ Utf8DecodeResult DecodeUtf8(std::string_view bytes);
 
 // Encodes UTF-16 as UTF-8; a lone surrogate becomes U+FFFD.
 std::string EncodeUtf8(std::u16string_view text);
+// The same, appended to `bytes`.
+void AppendUtf8(std::u16string_view text, std::string &bytes);
 
 }  // namespace brelvane
