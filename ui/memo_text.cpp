@@ -10,6 +10,10 @@ std::u16string ToU16String(const QString &text) {
                           static_cast<std::size_t>(text.size()));
 }
 
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 std::u16string ReadMemoText(const QPlainTextEdit &memo) {
     // The raw text keeps non-breaking spaces, which the plain text would turn into spaces.
     const QString raw = memo.document()->toRawText();

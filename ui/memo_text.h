@@ -18,5 +18,6 @@ std::u16string ReadMemoText(const QPlainTextEdit &memo);
 QString ToMemoText(std::u16string_view text);
 
 std::u16string ToU16String(const QString &text);
+QString ToQString(std::u16string_view text);
 
 }  // namespace brelvane::ui

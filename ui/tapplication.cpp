@@ -6,6 +6,7 @@
 #include <new>
 
 #include "brelvane/exception.h"
+#include "memo_text.h"
 
 namespace brelvane::ui {
 
@@ -17,10 +18,6 @@ void ShowErrorBox(const QString &title, const QString &text) {
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
-}
-
-QString ToQString(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

@@ -102,11 +102,12 @@ void ReplaceTextUndoably(QPlainTextEdit &memo, const QString &text) {
 // the run finished or failed, and shows the wait cursor meanwhile.
 class RunDisplay {
 public:
-    RunDisplay(TForm1 &form, const GenerationRun &run) : form_(form), run_(run) {
+    RunDisplay(TForm1 &form, const GenerationRun &run, const std::u16string &typedDeclarations)
+        : form_(form), run_(run), typedDeclarations_(typedDeclarations) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~RunDisplay() {
-        form_.ShowRun(run_);
+        form_.ShowRun(run_, typedDeclarations_);
         QApplication::restoreOverrideCursor();
     }
     RunDisplay(const RunDisplay &) = delete;
@@ -115,6 +116,7 @@ public:
 private:
     TForm1 &form_;
     const GenerationRun &run_;
+    const std::u16string &typedDeclarations_;
 };
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
@@ -191,13 +193,17 @@ void TForm1::PlaceControls() {
     SetPlace(Button1, kButton1);
     SetPlace(Memo2, kMemo2);
     SetPlace(RadioGroup1, kRadioGroup1);
-    Button2->setGeometry(width() - kButton2Width, 0, kButton2Width, height());
+    PlaceButton2();
 }
 
 // Button2 stays against the right edge at the full client height.
+void TForm1::PlaceButton2() {
+    Button2->setGeometry(width() - kButton2Width, 0, kButton2Width, height());
+}
+
 void TForm1::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    Button2->setGeometry(width() - kButton2Width, 0, kButton2Width, height());
+    PlaceButton2();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
@@ -225,7 +231,7 @@ void TForm1::Button1Click(QObject *) {
     const std::u16string className = ToU16String(Edit1->text());
     const std::u16string declarations = ReadMemoText(*Memo1);
     const int style = RadioGroup1->ItemIndex();
-    const RunDisplay display(*this, run_);
+    const RunDisplay display(*this, run_, declarations);
     GenerateClassText(className, declarations, style, run_);
 }
 
@@ -238,11 +244,11 @@ void TForm1::Button2Click(QObject *) {
     Button2->setText(narrow ? kNarrowCaption : kWidenCaption);
 }
 
-void TForm1::ShowRun(const GenerationRun &run) {
+void TForm1::ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations) {
     failedMemberLine_ = run.failedMemberLine;
     // A run that stopped before its clean-up ended changed no box.
     if (!run.declarationsCleaned) return;
-    if (ReadMemoText(*Memo1) != run.cleanedDeclarations)
+    if (typedDeclarations != run.cleanedDeclarations)
         ReplaceTextUndoably(*Memo1, ToMemoText(run.cleanedDeclarations));
     Memo2->setPlainText(ToMemoText(run.output.Text()));
 }

@@ -52,8 +52,10 @@ private:
     void CreateControls();
     void ConnectHandlers();
     void PlaceControls();
-    // Shows the cleaned declarations and the output as the run left them.
-    void ShowRun(const GenerationRun &run);
+    void PlaceButton2();
+    // Shows the cleaned declarations and the output as the run left them;
+    // the declarations box is rewritten only where the clean-up changed it.
+    void ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations);
     void SelectMemberLine(std::size_t memberLine);
 
     // The generator's buffers, kept from run to run so that their memory is reused.
