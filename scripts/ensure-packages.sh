@@ -27,10 +27,18 @@ BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev"
 # The window: Qt 6 Widgets, its platform plugins, and a Tahoma font.
 BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins fonts-wine"
 
-# Configures the build folder once, then builds what changed.
-build_brelvane() {
-    if [ ! -f build/CMakeCache.txt ]; then
-        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configures the build folder FOLDER once with the CMake settings that
+# follow it, then builds what changed: build_in FOLDER [SETTING...].
+build_in() {
+    folder="$1"
+    shift
+    if [ ! -f "$folder/CMakeCache.txt" ]; then
+        cmake -S . -B "$folder" -G Ninja "$@"
     fi
-    cmake --build build
+    cmake --build "$folder"
+}
+
+# The build of the run and test commands.
+build_brelvane() {
+    build_in build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 }
