@@ -38,11 +38,16 @@ std::u16string MakeRealisticDeclarations(std::size_t members) {
 
 const char *PathologyName(Pathology pathology) {
     switch (pathology) {
-        case Pathology::Spaces: return "one line of spaces";
-        case Pathology::EmptyLines: return "empty lines";
-        case Pathology::StarSpacePairs: return "\"* \" pairs";
-        case Pathology::SemicolonLines: return "lines of \";\"";
-        case Pathology::LongName: return "one long member name";
+        case Pathology::Spaces:
+            return "one line of spaces";
+        case Pathology::EmptyLines:
+            return "empty lines";
+        case Pathology::StarSpacePairs:
+            return "\"* \" pairs";
+        case Pathology::SemicolonLines:
+            return "lines of \";\"";
+        case Pathology::LongName:
+            return "one long member name";
     }
     return "";
 }
@@ -50,7 +55,8 @@ const char *PathologyName(Pathology pathology) {
 std::u16string MakePathologicalInput(Pathology pathology, int scale) {
     const std::size_t n = static_cast<std::size_t>(scale);
     switch (pathology) {
-        case Pathology::Spaces: return std::u16string(10'000'000 * n, u' ');
+        case Pathology::Spaces:
+            return std::u16string(10'000'000 * n, u' ');
         case Pathology::EmptyLines: {
             std::u16string text;
             for (std::size_t i = 0; i < 1'000'000 * n; ++i) text += u"\r\n";
@@ -66,7 +72,8 @@ std::u16string MakePathologicalInput(Pathology pathology, int scale) {
             for (std::size_t i = 0; i < 1'000'000 * n; ++i) text += u";\r\n";
             return text;
         }
-        case Pathology::LongName: return u"int " + std::u16string(10'000'000 * n, u'x');
+        case Pathology::LongName:
+            return u"int " + std::u16string(10'000'000 * n, u'x');
     }
     return {};
 }

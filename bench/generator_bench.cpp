@@ -57,12 +57,13 @@ void CopyBytes(benchmark::State &state, std::size_t bytes) {
 
 // Writing as many bytes as the run's output holds, once.
 void BM_MemcpyOutput(benchmark::State &state) {
-    CopyBytes(state, OutputBytes(MakeRealisticDeclarations(state.range(0)), static_cast<int>(state.range(1))));
+    CopyBytes(state, OutputBytes(MakeRealisticDeclarations(state.range(0)),
+                                 static_cast<int>(state.range(1))));
 }
 
 void BM_Pathological(benchmark::State &state) {
-    const std::u16string input =
-        MakePathologicalInput(static_cast<Pathology>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::u16string input = MakePathologicalInput(static_cast<Pathology>(state.range(0)),
+                                                       static_cast<int>(state.range(1)));
     GenerationRun run;
     GenerateClassText(u"TSample", input, 0, run);
     for (auto _ : state) {
@@ -75,8 +76,8 @@ void BM_Pathological(benchmark::State &state) {
 
 // Copying the pathological input's bytes once.
 void BM_MemcpyInput(benchmark::State &state) {
-    const std::u16string input =
-        MakePathologicalInput(static_cast<Pathology>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::u16string input = MakePathologicalInput(static_cast<Pathology>(state.range(0)),
+                                                       static_cast<int>(state.range(1)));
     CopyBytes(state, input.size() * sizeof(char16_t));
 }
 

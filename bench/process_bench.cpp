@@ -1,7 +1,6 @@
 // Whole programs: the window's start until it is first shown, and
 // brelvane-cli on a large file, each against its baseline program.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,7 +23,8 @@ namespace {
 // Runs a program with standard output and error sent to /dev/null; its exit code.
 int RunProgram(const std::vector<std::string> &arguments) {
     std::vector<char *> argv;
-    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    for (const std::string &argument : arguments)
+        argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -59,7 +59,8 @@ const CliFiles &MakeCliFiles() {
         const char *named = std::getenv("BRELVANE_BENCH_DIR");
         const std::filesystem::path folder =
             named ? std::filesystem::path(named)
-                  : std::filesystem::temp_directory_path() / ("brelvane-bench-" + std::to_string(getpid()));
+                  : std::filesystem::temp_directory_path() /
+                        ("brelvane-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         CliFiles made{(folder / "declarations.txt").string(), (folder / "output.h").string()};
         std::ofstream(made.declarations, std::ios::binary)
@@ -76,14 +77,17 @@ void BM_CliRun(benchmark::State &state) {
     BM_Program(state, arguments);
 }
 
-void BM_CatOutput(benchmark::State &state) { BM_Program(state, {"/bin/cat", MakeCliFiles().output}); }
+void BM_CatOutput(benchmark::State &state) {
+    BM_Program(state, {"/bin/cat", MakeCliFiles().output});
+}
 
 BENCHMARK(BM_CliRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatOutput)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Program, WindowStartToShown, std::vector<std::string>{BRELVANE_START_PROBE})
     ->Name("BM_WindowStartToShown")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Program, MinimalWindowStartToShown, std::vector<std::string>{MINIMAL_START_PROBE})
+BENCHMARK_CAPTURE(BM_Program, MinimalWindowStartToShown,
+                  std::vector<std::string>{MINIMAL_START_PROBE})
     ->Name("BM_MinimalWindowStartToShown")
     ->Unit(benchmark::kMillisecond);
 

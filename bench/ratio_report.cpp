@@ -51,9 +51,11 @@ void RatioReporter::PrintRatios() const {
         const Result *small = Find("BM_Generate/1000/" + std::to_string(style));
         const Result *large = Find("BM_Generate/100000/" + std::to_string(style));
         if (small && large) {
-            std::printf("| %-62s | %8.3f | %-8s | %-4s |\n",
-                        ("per-member time, 1000 members, " + std::string(styleNames[style]) + " (us)").c_str(),
-                        small->seconds / 1000 * 1e6, "", "");
+            std::printf(
+                "| %-62s | %8.3f | %-8s | %-4s |\n",
+                ("per-member time, 1000 members, " + std::string(styleNames[style]) + " (us)")
+                    .c_str(),
+                small->seconds / 1000 * 1e6, "", "");
             PrintRow("per-member cost 100k / 1k, " + std::string(styleNames[style]),
                      (large->seconds / 100000) / (small->seconds / 1000), 1.3);
         }
@@ -83,7 +85,6 @@ void RatioReporter::PrintRatios() const {
         if (measured && baseline)
             PrintRow(processNames[i], measured->seconds / baseline->seconds, processTargets[i]);
     }
-
 }
 
 }  // namespace brelvane::bench

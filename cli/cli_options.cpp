@@ -41,16 +41,22 @@ std::optional<std::string> SetClassName(CliOptions &options, const std::string &
 }
 
 std::optional<std::string> SetStyle(CliOptions &options, const std::string &value) {
-    if (value == "builder") options.style = kCppBuilderStyle;
-    else if (value == "standard") options.style = kStandardStyle;
-    else return "style inconnu " + Quoted(value) + " (builder ou standard)";
+    if (value == "builder")
+        options.style = kCppBuilderStyle;
+    else if (value == "standard")
+        options.style = kStandardStyle;
+    else
+        return "style inconnu " + Quoted(value) + " (builder ou standard)";
     return std::nullopt;
 }
 
 std::optional<std::string> SetLineBreak(CliOptions &options, const std::string &value) {
-    if (value == "crlf") options.lineBreak = "\r\n";
-    else if (value == "lf") options.lineBreak = "\n";
-    else return "fin de ligne inconnue " + Quoted(value) + " (crlf ou lf)";
+    if (value == "crlf")
+        options.lineBreak = "\r\n";
+    else if (value == "lf")
+        options.lineBreak = "\n";
+    else
+        return "fin de ligne inconnue " + Quoted(value) + " (crlf ou lf)";
     return std::nullopt;
 }
 
@@ -106,7 +112,8 @@ ParsedOptions ParseOptions(const std::vector<std::string> &args) {
         }
         std::string name = arg;
         std::optional<std::string> inlineValue;
-        if (const std::size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+        if (const std::size_t equals = arg.find('=');
+            arg.rfind("--", 0) == 0 && equals != std::string::npos) {
             name = arg.substr(0, equals);
             inlineValue = arg.substr(equals + 1);
         }

@@ -45,13 +45,15 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
     errno = 0;
     std::ifstream file(*path, std::ios::binary);
     if (!file) {
-        input.error = "impossible de lire " + Quoted(*path) + " : " + DescribeError(errno ? errno : EIO);
+        input.error =
+            "impossible de lire " + Quoted(*path) + " : " + DescribeError(errno ? errno : EIO);
         return input;
     }
     std::ostringstream content;
     content << file.rdbuf();
     if (file.bad()) {
-        input.error = "impossible de lire " + Quoted(*path) + " : " + DescribeError(errno ? errno : EIO);
+        input.error =
+            "impossible de lire " + Quoted(*path) + " : " + DescribeError(errno ? errno : EIO);
         return input;
     }
     input.bytes = std::move(content).str();
@@ -62,13 +64,15 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
 // written as `lineBreak`, so that a large output is never held twice. A slice
 // never ends between the two halves of a surrogate pair or of a CR LF.
 // False as soon as `write` fails.
-bool WriteEncoded(std::u16string_view text, const std::string &lineBreak, const ChunkWriter &write) {
+bool WriteEncoded(std::u16string_view text, const std::string &lineBreak,
+                  const ChunkWriter &write) {
     constexpr std::size_t kSlice = 1 << 16;
     std::string bytes;
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = std::min(text.size(), start + kSlice);
-        if (end < text.size() && (text[end - 1] == u'\r' || (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)))
+        if (end < text.size() &&
+            (text[end - 1] == u'\r' || (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)))
             ++end;
         bytes.clear();
         const std::u16string_view slice = text.substr(start, end - start);
@@ -97,15 +101,17 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
            std::ostream &err) {
     const ParsedOptions parsed = ParseOptions(args);
     if (parsed.error)
-        return Fail(err, kExitUsageOrInputOutput,
-                    *parsed.error + " (voir brelvane-cli --help)");
+        return Fail(err, kExitUsageOrInputOutput, *parsed.error + " (voir brelvane-cli --help)");
     const CliOptions &options = parsed.options;
     if (options.help || options.version) {
-        if (options.help) out << kUsage;
-        else out << "brelvane-cli " << BRELVANE_VERSION << '\n';
+        if (options.help)
+            out << kUsage;
+        else
+            out << "brelvane-cli " << BRELVANE_VERSION << '\n';
         out.flush();
-        return out ? kExitSuccess : Fail(err, kExitUsageOrInputOutput,
-                                         "impossible d'écrire sur la sortie standard");
+        return out ? kExitSuccess
+                   : Fail(err, kExitUsageOrInputOutput,
+                          "impossible d'écrire sur la sortie standard");
     }
 
     try {
@@ -113,7 +119,8 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
         if (input.error) return Fail(err, kExitUsageOrInputOutput, *input.error);
 
         const std::string_view byteOrderMark = "\xEF\xBB\xBF";
-        const std::size_t skipped = std::string_view(input.bytes).starts_with(byteOrderMark) ? 3 : 0;
+        const std::size_t skipped =
+            std::string_view(input.bytes).starts_with(byteOrderMark) ? 3 : 0;
         Utf8DecodeResult decoded = DecodeUtf8(std::string_view(input.bytes).substr(skipped));
         if (decoded.invalidByteOffset) {
             const std::string source = options.inputPath && *options.inputPath != "-"
@@ -130,13 +137,12 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
             GenerateClassText(options.className, decoded.text, options.style, run);
         } catch (const ERangeError &error) {
             const std::size_t line = run.failedMemberLine.value_or(0) + 1;
-            return Fail(err, kExitGenerationFailed,
-                        std::string(error.what()) + " (ligne de déclaration " +
-                            std::to_string(line) + ")");
+            return Fail(
+                err, kExitGenerationFailed,
+                std::string(error.what()) + " (ligne de déclaration " + std::to_string(line) + ")");
         }
-        const std::u16string_view result = options.cleaned
-                                               ? std::u16string_view(run.cleanedDeclarations)
-                                               : run.output.Text();
+        const std::u16string_view result =
+            options.cleaned ? std::u16string_view(run.cleanedDeclarations) : run.output.Text();
         if (options.outputPath) {
             const std::optional<std::string> error =
                 WriteFileAtomically(*options.outputPath, [&](const ChunkWriter &writeChunk) {

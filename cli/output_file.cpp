@@ -11,13 +11,20 @@ namespace brelvane::cli {
 
 std::string DescribeError(int errorNumber) {
     switch (errorNumber) {
-        case ENOENT: return "fichier ou dossier introuvable";
-        case EACCES: return "permission refusée";
-        case EISDIR: return "c'est un dossier";
-        case ENOTDIR: return "un élément du chemin n'est pas un dossier";
-        case ENOSPC: return "plus de place sur le périphérique";
-        case EROFS: return "système de fichiers en lecture seule";
-        default: return std::strerror(errorNumber);
+        case ENOENT:
+            return "fichier ou dossier introuvable";
+        case EACCES:
+            return "permission refusée";
+        case EISDIR:
+            return "c'est un dossier";
+        case ENOTDIR:
+            return "un élément du chemin n'est pas un dossier";
+        case ENOSPC:
+            return "plus de place sur le périphérique";
+        case EROFS:
+            return "système de fichiers en lecture seule";
+        default:
+            return std::strerror(errorNumber);
     }
 }
 

@@ -52,11 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (decoded.invalidByteOffset) {
         Check(code == 2, "invalid UTF-8 gives exit 2");
-        const std::string offset = "décalage " + std::to_string(*decoded.invalidByteOffset + (bom ? 3 : 0)) + ")";
+        const std::string offset =
+            "décalage " + std::to_string(*decoded.invalidByteOffset + (bom ? 3 : 0)) + ")";
         Check(err.str().find(offset) != std::string::npos, "the message names the byte offset");
         return 0;
     }
-    Check(EncodeUtf8(decoded.text) == std::string_view(input).substr(bom ? 3 : 0), "valid UTF-8 round-trips");
+    Check(EncodeUtf8(decoded.text) == std::string_view(input).substr(bom ? 3 : 0),
+          "valid UTF-8 round-trips");
     Check(code != 2, "valid input is not refused");
     if (code == 0 && (choice & 1)) {
         std::u16string expected = CleanDeclarations(decoded.text);
@@ -67,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     withLf.push_back(expected[i]);
             expected = withLf;
         }
-        Check(out.str() == EncodeUtf8(expected), "the cleaned declarations are written as they are");
+        Check(out.str() == EncodeUtf8(expected),
+              "the cleaned declarations are written as they are");
     }
     return 0;
 }

@@ -10,12 +10,16 @@ std::u16string DecodeLenientUtf8(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                 : lead >= 0xE0                    ? 3
-                                                 : lead >= 0xC2 && lead <= 0xDF    ? 2
-                                                                                   : 0;
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                   : lead >= 0xE0                 ? 3
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                                  : 0;
         bool complete = length > 0 && i + length <= bytes.size();
-        char32_t codePoint = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        char32_t codePoint = length == 1   ? lead
+                             : length == 2 ? lead & 0x1F
+                             : length == 3 ? lead & 0x0F
+                                           : lead & 0x07;
         for (std::size_t k = 1; complete && k < length; ++k) {
             const auto next = static_cast<unsigned char>(bytes[i + k]);
             complete = (next & 0xC0) == 0x80;

@@ -48,7 +48,8 @@ void CheckCleaned(std::u16string_view declarations, std::u16string_view cleaned)
     Check(cleaned.find(u'\t') == std::u16string_view::npos, "no tab in the cleaned text");
     Check(CountBreaks(cleaned) == CountBreaks(declarations), "as many line breaks as the input");
     for (std::size_t i = 0; i < cleaned.size(); ++i) {
-        if (cleaned[i] == u'\r') Check(i + 1 < cleaned.size() && cleaned[i + 1] == u'\n', "every CR before an LF");
+        if (cleaned[i] == u'\r')
+            Check(i + 1 < cleaned.size() && cleaned[i + 1] == u'\n', "every CR before an LF");
         if (cleaned[i] == u'\n') Check(i > 0 && cleaned[i - 1] == u'\r', "every LF after a CR");
     }
     ForEachLine(cleaned, [](std::u16string_view line) {
@@ -67,8 +68,8 @@ std::optional<std::size_t> FirstFailingLine(const std::vector<std::u16string> &m
 
 // The "Standard" output is the "C++Builder" one without the event lines, the
 // published block and the event-firing lines, and without " __fastcall".
-void CheckStylesAgree(const std::vector<std::u16string> &memberLines, std::u16string_view builderText,
-                      std::u16string_view standardText) {
+void CheckStylesAgree(const std::vector<std::u16string> &memberLines,
+                      std::u16string_view builderText, std::u16string_view standardText) {
     std::size_t fields = 0, accessors = 0;
     for (const std::u16string &line : memberLines) {
         fields += line.find(u' ') != std::u16string::npos;
@@ -90,7 +91,8 @@ void CheckStylesAgree(const std::vector<std::u16string> &memberLines, std::u16st
         const std::size_t block = endAt + 12 + 13 * a;
         for (std::size_t k = 0; k < 13; ++k) {
             if (k == 8 || k == 10 || k == 11) continue;
-            expected.push_back(k == 1 || k == 6 ? WithoutFastcall(builder[block + k]) : builder[block + k]);
+            expected.push_back(k == 1 || k == 6 ? WithoutFastcall(builder[block + k])
+                                                : builder[block + k]);
         }
     }
     Check(expected == standard, "the standard output is the builder output less its builder lines");
@@ -105,8 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
     const std::size_t newline = rest.find('\n');
     const std::u16string className = fuzz::DecodeLenientUtf8(rest.substr(0, newline));
-    const std::u16string declarations =
-        newline == std::string_view::npos ? std::u16string() : fuzz::DecodeLenientUtf8(rest.substr(newline + 1));
+    const std::u16string declarations = newline == std::string_view::npos
+                                            ? std::u16string()
+                                            : fuzz::DecodeLenientUtf8(rest.substr(newline + 1));
 
     const std::u16string cleaned = CleanDeclarations(declarations);
     CheckCleaned(declarations, cleaned);
@@ -120,13 +123,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const ERangeError &) {
         Check(failing.has_value(), "a range error only for a line whose first star ends it");
         Check(builder.failedMemberLine == failing, "the range error names the first such line");
-        Check(builder.cleanedDeclarations == cleaned, "a failed run keeps its cleaned declarations");
+        Check(builder.cleanedDeclarations == cleaned,
+              "a failed run keeps its cleaned declarations");
         return 0;
     }
     Check(!failing.has_value(), "a line whose first star ends it raises the range error");
     Check(builder.cleanedDeclarations == cleaned, "the run returns the cleaned declarations");
     const std::u16string_view output = builder.output.Text();
-    Check(output.size() >= 2 && output.substr(output.size() - 2) == u"\r\n", "the output ends with CR LF");
+    Check(output.size() >= 2 && output.substr(output.size() - 2) == u"\r\n",
+          "the output ends with CR LF");
     if (fuzz::IsValidUtf16(className) && fuzz::IsValidUtf16(declarations)) {
         Check(fuzz::IsValidUtf16(output), "valid UTF-16 in gives valid UTF-16 out");
         Check(fuzz::IsValidUtf16(standard.output.Text()), "valid UTF-16 in gives valid UTF-16 out");

@@ -1,11 +1,11 @@
 // Helpers shared by the tests: whole texts written one line per argument.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
 
 #include "brelvane/line_list.h"
 #include "brelvane/utf8.h"

@@ -15,8 +15,11 @@ namespace {
 
 // The colour `level` percent of the way from `color` to white.
 QColor Dimmed(const QColor &color, int level) {
-    const auto towardsWhite = [level](int channel) { return channel + (255 - channel) * level / 100; };
-    return QColor(towardsWhite(color.red()), towardsWhite(color.green()), towardsWhite(color.blue()));
+    const auto towardsWhite = [level](int channel) {
+        return channel + (255 - channel) * level / 100;
+    };
+    return QColor(towardsWhite(color.red()), towardsWhite(color.green()),
+                  towardsWhite(color.blue()));
 }
 
 int ControlKind(const QWidget *widget) {

@@ -6,7 +6,8 @@
 int main() {
     brelvane::GenerationRun run;
     try {
-        brelvane::GenerateClassText(u"TSample", u"int Count;\r\nTStrings *Items;", brelvane::kStandardStyle, run);
+        brelvane::GenerateClassText(u"TSample", u"int Count;\r\nTStrings *Items;",
+                                    brelvane::kStandardStyle, run);
     } catch (const brelvane::ERangeError &error) {
         std::fprintf(stderr, "%s (line %zu)\n", error.what(), *run.failedMemberLine + 1);
         return 1;

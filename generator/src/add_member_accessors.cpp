@@ -40,8 +40,8 @@ std::optional<AccessorSplit> SplitAccessor(std::u16string_view memberLine) {
 
 }  // namespace
 
-void AddMemberAccessors(std::u16string_view memberLine, std::u16string_view className,
-                        int style, LineList &methodDeclarations, LineList &implementation) {
+void AddMemberAccessors(std::u16string_view memberLine, std::u16string_view className, int style,
+                        LineList &methodDeclarations, LineList &implementation) {
     const std::optional<AccessorSplit> split = SplitAccessor(memberLine);
     if (!split) return;
     const std::u16string_view type = split->type;
@@ -54,13 +54,14 @@ void AddMemberAccessors(std::u16string_view memberLine, std::u16string_view clas
                                type, u" P", name, u");"});
 
     implementation.Append(kSeparatorLine);
-    implementation.Append({type, builder ? u" __fastcall " : u" ", className, u"::Get", name, u"()"});
+    implementation.Append(
+        {type, builder ? u" __fastcall " : u" ", className, u"::Get", name, u"()"});
     implementation.Append(u"{");
     implementation.Append({u"return F", name, u";"});
     implementation.Append(u"}");
     implementation.Append(kSeparatorLine);
-    implementation.Append({builder ? u"void __fastcall " : u"void ", className, u"::Set", name, u"(",
-                           type, u" P", name, u")"});
+    implementation.Append({builder ? u"void __fastcall " : u"void ", className, u"::Set", name,
+                           u"(", type, u" P", name, u")"});
     implementation.Append(u"{");
     if (builder)
         implementation.Append({u"if (FBefore", name, u"Change) FBefore", name, u"Change(this);"});

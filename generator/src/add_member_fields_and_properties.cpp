@@ -33,7 +33,8 @@ void AddMemberFieldsAndProperties(std::u16string_view memberLine, LineList &outp
 
     // The field line keeps every space of the name part, a trailing one included.
     if (pointerMember)
-        output.Append({kIndent, WithoutAll(typePart, u'*'), u"*F", PointerNamePart(namePart), u";"});
+        output.Append(
+            {kIndent, WithoutAll(typePart, u'*'), u"*F", PointerNamePart(namePart), u";"});
     else
         output.Append({kIndent, typePart, u"F", namePart, u";"});
 
@@ -43,22 +44,20 @@ void AddMemberFieldsAndProperties(std::u16string_view memberLine, LineList &outp
 
     // The stars of the event fields stay until the assembly removes them.
     const std::u16string_view name = propertyName;
-    eventFields.AppendCollapsingSpaces(
-        kIndent, {u"TNotifyEvent FBefore", name, u"Change, FOn", name, u"Change, FAfter", name,
-                  u"Change;"});
+    eventFields.AppendCollapsingSpaces(kIndent, {u"TNotifyEvent FBefore", name, u"Change, FOn",
+                                                 name, u"Change, FAfter", name, u"Change;"});
 
     // The property type keeps its star; the names after it lose theirs.
     const std::u16string tailName = WithoutAll(propertyName, u'*');
     const std::u16string_view n = tailName;
-    publishedBlock.AppendCollapsingSpaces(
-        kIndent, {u"__property ", propertyType, u" ", n, u" = {read=Get", n, u", write=Set", n,
-                  u"};"});
+    publishedBlock.AppendCollapsingSpaces(kIndent, {u"__property ", propertyType, u" ", n,
+                                                    u" = {read=Get", n, u", write=Set", n, u"};"});
     publishedBlock.AppendCollapsingSpaces(
         kIndent, {u"__property TNotifyEvent Before", n, u"Change = {read=FBefore", n,
                   u"Change, write=FBefore", n, u"Change};"});
     publishedBlock.AppendCollapsingSpaces(
-        kIndent, {u"__property TNotifyEvent On", n, u"Change = {read=FOn", n,
-                  u"Change, write=FOn", n, u"Change};"});
+        kIndent, {u"__property TNotifyEvent On", n, u"Change = {read=FOn", n, u"Change, write=FOn",
+                  n, u"Change};"});
     publishedBlock.AppendCollapsingSpaces(
         kIndent, {u"__property TNotifyEvent After", n, u"Change = {read=FAfter", n,
                   u"Change, write=FAfter", n, u"Change};"});

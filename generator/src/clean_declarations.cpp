@@ -16,7 +16,8 @@ void NormaliseLineBreaks(std::u16string_view text, std::u16string &normalised) {
         }
         normalised.append(text.substr(start, found - start));
         normalised.append(u"\r\n");
-        const bool pair = text[found] == u'\r' && found + 1 < text.size() && text[found + 1] == u'\n';
+        const bool pair =
+            text[found] == u'\r' && found + 1 < text.size() && text[found + 1] == u'\n';
         start = found + (pair ? 2 : 1);
     }
 }

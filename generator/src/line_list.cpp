@@ -44,7 +44,8 @@ const std::vector<std::size_t> &LineList::LineStarts() const {
 std::u16string_view LineList::operator[](std::size_t i) const {
     const std::vector<std::size_t> &starts = LineStarts();
     const std::size_t start = starts.at(i);
-    const std::size_t end = (i + 1 < starts.size() ? starts[i + 1] : text_.Size()) - kLineBreak.size();
+    const std::size_t end =
+        (i + 1 < starts.size() ? starts[i + 1] : text_.Size()) - kLineBreak.size();
     return Text().substr(start, end - start);
 }
 

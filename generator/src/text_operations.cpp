@@ -32,7 +32,8 @@ std::size_t FindFirst(std::u16string_view text, std::size_t from, Matches matche
 }
 
 // The patterns are a few characters long: compared inline rather than by memcmp.
-bool MatchesAt(const char16_t *data, std::size_t size, std::size_t at, std::u16string_view pattern) {
+bool MatchesAt(const char16_t *data, std::size_t size, std::size_t at,
+               std::u16string_view pattern) {
     if (at + pattern.size() > size) return false;
     for (std::size_t i = 0; i < pattern.size(); ++i)
         if (data[at + i] != pattern[i]) return false;
@@ -87,8 +88,8 @@ std::size_t ReplaceAllInPlace(char16_t *text, std::size_t size, std::u16string_v
     return write;
 }
 
-void ReplaceAll(std::u16string &text, std::u16string_view pattern,
-                std::u16string_view replacement, std::size_t start) {
+void ReplaceAll(std::u16string &text, std::u16string_view pattern, std::u16string_view replacement,
+                std::size_t start) {
     if (start >= text.size()) return;
     if (replacement.size() <= pattern.size()) {
         text.resize(start + ReplaceAllInPlace(text.data() + start, text.size() - start, pattern,

@@ -1,12 +1,12 @@
 #include "cli_run.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
-#include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace brelvane::cli {
 namespace {
@@ -44,8 +44,9 @@ class TemporaryFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("brelvane-cli-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                  ("brelvane-cli-test-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }
@@ -65,8 +66,10 @@ TEST(BrelvaneCli, WritesTheCompleteRunInEitherStyle) {
     EXPECT_EQ(0, builder.exitCode);
     EXPECT_EQ("", builder.err);
     EXPECT_EQ(62u, CountOf(builder.out, "\r\n"));
-    EXPECT_EQ(0u, builder.out.find("//---------------------------------------------------------------------------\r\n"
-                                   "class TSample\r\n{\r\nprivate:\r\n    int FCount;\r\n"));
+    EXPECT_EQ(
+        0u, builder.out.find(
+                "//---------------------------------------------------------------------------\r\n"
+                "class TSample\r\n{\r\nprivate:\r\n    int FCount;\r\n"));
     EXPECT_TRUE(builder.out.ends_with("if (FAfterItemsChange) FAfterItemsChange(this);\r\n}\r\n"));
 
     const CliResult standard = RunTool({"-c", "TSample", "--style", "standard"}, kTwoMembers);
@@ -120,7 +123,8 @@ TEST(BrelvaneCli, RangeErrorExitsOneAndNamesTheMemberLine) {
         const CliResult result = RunTool(args, "int Count;\nint *;\nbool Flag;\n");
         EXPECT_EQ(1, result.exitCode);
         EXPECT_EQ("", result.out);
-        EXPECT_EQ("brelvane-cli : Erreur de vérification d'étendue (ligne de déclaration 2)\n", result.err);
+        EXPECT_EQ("brelvane-cli : Erreur de vérification d'étendue (ligne de déclaration 2)\n",
+                  result.err);
     }
 }
 
@@ -133,7 +137,7 @@ TEST(BrelvaneCli, RefusesInvalidUtf8NamingTheOffset) {
         {"\xFFint a", "0"},
         {"int a;\n\xC3(b", "7"},
         {"int a\xE2\x82", "5"},
-        {"\xEF\xBB\xBFint \x80", "7"},  // the offset counts the skipped byte-order mark
+        {"\xEF\xBB\xBFint \x80", "7"},              // the offset counts the skipped byte-order mark
         {"int a\r\nint b;\r\n\xF0\x9F\x98", "15"},  // cut at the very end
     };
     for (const Case &c : cases) {
@@ -141,23 +145,19 @@ TEST(BrelvaneCli, RefusesInvalidUtf8NamingTheOffset) {
         const CliResult result = RunTool({}, c.input);
         EXPECT_EQ(2, result.exitCode);
         EXPECT_EQ("", result.out);
-        EXPECT_EQ("brelvane-cli : l'entrée standard n'est pas en UTF-8 valide (octet invalide au décalage " +
-                      c.offset + ")\n",
-                  result.err);
+        EXPECT_EQ(
+            "brelvane-cli : l'entrée standard n'est pas en UTF-8 valide (octet invalide au "
+            "décalage " +
+                c.offset + ")\n",
+            result.err);
     }
     EXPECT_EQ(RunTool({}, "int a").out, RunTool({}, "\xEF\xBB\xBFint a").out);
 }
 
 TEST(BrelvaneCli, UsageErrorsExitTwo) {
     const std::vector<std::string> cases[] = {
-        {"--bogus"},
-        {"--style", "delphi"},
-        {"--eol", "cr"},
-        {"--class"},
-        {"a.txt", "b.txt"},
-        {"-c", "Bad\xFFName"},
-        {"-c", "Two\nLines"},
-        {"-o", ""},
+        {"--bogus"},        {"--style", "delphi"}, {"--eol", "cr"},      {"--class"},
+        {"a.txt", "b.txt"}, {"-c", "Bad\xFFName"}, {"-c", "Two\nLines"}, {"-o", ""},
     };
     for (const std::vector<std::string> &args : cases) {
         SCOPED_TRACE(args.front());
@@ -203,7 +203,8 @@ TEST_F(BrelvaneCliFiles, ReadsTheInputFileAndWritesTheOutputFile) {
     EXPECT_EQ(0, result.exitCode);
     EXPECT_EQ("", result.out);
     EXPECT_EQ(RunTool({"-c", "TSample"}, kTwoMembers).out, ReadFile(out));
-    EXPECT_EQ(2, std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));  // no temporary left
+    EXPECT_EQ(2, std::distance(fs::directory_iterator(folder_),
+                               fs::directory_iterator()));  // no temporary left
 }
 
 TEST_F(BrelvaneCliFiles, FailuresLeaveAnExistingOutputUntouched) {
@@ -220,7 +221,9 @@ TEST_F(BrelvaneCliFiles, FailuresLeaveAnExistingOutputUntouched) {
         {{Path("missing.txt").string()}, 2, "fichier ou dossier introuvable"},
         {{folder_.string()}, 2, "c'est un dossier"},
         {{Path("bad.txt").string()}, 2, "n'est pas en UTF-8 valide (octet invalide au décalage 4)"},
-        {{Path("range.txt").string()}, 1, "Erreur de vérification d'étendue (ligne de déclaration 1)"},
+        {{Path("range.txt").string()},
+         1,
+         "Erreur de vérification d'étendue (ligne de déclaration 1)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -247,7 +250,8 @@ TEST_F(BrelvaneCliFiles, UnwritableOutputExitsTwo) {
     const std::string intoMissingFolder = Path("missing/out.h").string();
     const CliResult result = RunTool({"-o", intoMissingFolder}, "int a");
     EXPECT_EQ(2, result.exitCode);
-    EXPECT_NE(std::string::npos, result.err.find("impossible d'écrire « " + intoMissingFolder + " »"));
+    EXPECT_NE(std::string::npos,
+              result.err.find("impossible d'écrire « " + intoMissingFolder + " »"));
     EXPECT_EQ(2, RunTool({"-o", folder_.string()}, "int a").exitCode);
     EXPECT_TRUE(fs::is_directory(folder_));
 }

@@ -13,9 +13,11 @@ struct Accessors {
     LineList methodDeclarations, implementation;
 };
 
-Accessors Add(std::u16string_view memberLine, int style, std::u16string_view className = u"TSample") {
+Accessors Add(std::u16string_view memberLine, int style,
+              std::u16string_view className = u"TSample") {
     Accessors lists;
-    AddMemberAccessors(memberLine, className, style, lists.methodDeclarations, lists.implementation);
+    AddMemberAccessors(memberLine, className, style, lists.methodDeclarations,
+                       lists.implementation);
     return lists;
 }
 
@@ -23,10 +25,11 @@ const std::u16string kSeparator(kSeparatorLine);
 
 TEST(AddMemberAccessors, BuilderStyleFiresTheThreeEventsAroundTheAssignment) {
     const Accessors lists = Add(u"int Count", kCppBuilderStyle);
-    EXPECT_EQ(Lines({u"    int __fastcall GetCount();", u"    void __fastcall SetCount(int PCount);"}),
-              lists.methodDeclarations.Text());
-    EXPECT_EQ(Lines({kSeparator, u"int __fastcall TSample::GetCount()", u"{", u"return FCount;", u"}",
-                     kSeparator, u"void __fastcall TSample::SetCount(int PCount)", u"{",
+    EXPECT_EQ(
+        Lines({u"    int __fastcall GetCount();", u"    void __fastcall SetCount(int PCount);"}),
+        lists.methodDeclarations.Text());
+    EXPECT_EQ(Lines({kSeparator, u"int __fastcall TSample::GetCount()", u"{", u"return FCount;",
+                     u"}", kSeparator, u"void __fastcall TSample::SetCount(int PCount)", u"{",
                      u"if (FBeforeCountChange) FBeforeCountChange(this);", u"FCount=PCount;",
                      u"if (FOnCountChange) FOnCountChange(this);",
                      u"if (FAfterCountChange) FAfterCountChange(this);", u"}"}),
@@ -54,13 +57,16 @@ TEST(AddMemberAccessors, SplitsAtTheFirstStarElseAtTheFirstSpace) {
     };
     const SplitCase cases[] = {
         {u"AnsiString Name",
-         {u"    AnsiString __fastcall GetName();", u"    void __fastcall SetName(AnsiString PName);"},
+         {u"    AnsiString __fastcall GetName();",
+          u"    void __fastcall SetName(AnsiString PName);"},
          {u"    AnsiString GetName();", u"    void SetName(AnsiString PName);"}},
         {u"TStrings *Items",
-         {u"    TStrings* __fastcall GetItems();", u"    void __fastcall SetItems(TStrings* PItems);"},
+         {u"    TStrings* __fastcall GetItems();",
+          u"    void __fastcall SetItems(TStrings* PItems);"},
          {u"    TStrings* GetItems();", u"    void SetItems(TStrings* PItems);"}},
         {u"TStrings  *Items",
-         {u"    TStrings* __fastcall GetItems();", u"    void __fastcall SetItems(TStrings* PItems);"},
+         {u"    TStrings* __fastcall GetItems();",
+          u"    void __fastcall SetItems(TStrings* PItems);"},
          {u"    TStrings* GetItems();", u"    void SetItems(TStrings* PItems);"}},
         {u"char **Buf",
          {u"    char* __fastcall Get*Buf();", u"    void __fastcall Set*Buf(char* P*Buf);"},
@@ -69,28 +75,36 @@ TEST(AddMemberAccessors, SplitsAtTheFirstStarElseAtTheFirstSpace) {
          {u"    char* __fastcall Get*Buf();", u"    void __fastcall Set*Buf(char* P*Buf);"},
          {u"    char* Get*Buf();", u"    void Set*Buf(char* P*Buf);"}},
         {u"unsigned int Size",
-         {u"    unsigned __fastcall GetintSize();", u"    void __fastcall SetintSize(unsigned PintSize);"},
+         {u"    unsigned __fastcall GetintSize();",
+          u"    void __fastcall SetintSize(unsigned PintSize);"},
          {u"    unsigned GetintSize();", u"    void SetintSize(unsigned PintSize);"}},
         {u"const char *Text",
-         {u"    constchar* __fastcall GetText();", u"    void __fastcall SetText(constchar* PText);"},
+         {u"    constchar* __fastcall GetText();",
+          u"    void __fastcall SetText(constchar* PText);"},
          {u"    constchar* GetText();", u"    void SetText(constchar* PText);"}},
         {u"int Count ",
          {u"    int __fastcall GetCount();", u"    void __fastcall SetCount(int PCount);"},
          {u"    int GetCount();", u"    void SetCount(int PCount);"}},
-        {u"int ", {u"    int __fastcall Get();", u"    void __fastcall Set(int P);"},
+        {u"int ",
+         {u"    int __fastcall Get();", u"    void __fastcall Set(int P);"},
          {u"    int Get();", u"    void Set(int P);"}},
         // Nothing before a star that no space precedes is dropped.
-        {u"int*p", {u"    int* __fastcall Getp();", u"    void __fastcall Setp(int* Pp);"},
+        {u"int*p",
+         {u"    int* __fastcall Getp();", u"    void __fastcall Setp(int* Pp);"},
          {u"    int* Getp();", u"    void Setp(int* Pp);"}},
         {u"TStrings*Items",
-         {u"    TStrings* __fastcall GetItems();", u"    void __fastcall SetItems(TStrings* PItems);"},
+         {u"    TStrings* __fastcall GetItems();",
+          u"    void __fastcall SetItems(TStrings* PItems);"},
          {u"    TStrings* GetItems();", u"    void SetItems(TStrings* PItems);"}},
-        {u"int a*b", {u"    inta* __fastcall Getb();", u"    void __fastcall Setb(inta* Pb);"},
+        {u"int a*b",
+         {u"    inta* __fastcall Getb();", u"    void __fastcall Setb(inta* Pb);"},
          {u"    inta* Getb();", u"    void Setb(inta* Pb);"}},
         // Only the first star splits; a later one stays in the name, even at the end.
-        {u"a *b*", {u"    a* __fastcall Getb*();", u"    void __fastcall Setb*(a* Pb*);"},
+        {u"a *b*",
+         {u"    a* __fastcall Getb*();", u"    void __fastcall Setb*(a* Pb*);"},
          {u"    a* Getb*();", u"    void Setb*(a* Pb*);"}},
-        {u"*p", {u"    * __fastcall Getp();", u"    void __fastcall Setp(* Pp);"},
+        {u"*p",
+         {u"    * __fastcall Getp();", u"    void __fastcall Setp(* Pp);"},
          {u"    * Getp();", u"    void Setp(* Pp);"}},
     };
     for (const SplitCase &c : cases) {

@@ -22,9 +22,9 @@ Appended Add(std::u16string_view memberLine) {
 struct MemberCase {
     std::u16string_view memberLine;
     std::u16string_view field;
-    std::u16string_view event;       // as appended, before the assembly removes the stars
+    std::u16string_view event;  // as appended, before the assembly removes the stars
     std::u16string_view property;
-    std::u16string_view eventName;   // the name in the three event properties
+    std::u16string_view eventName;  // the name in the three event properties
 };
 
 void verifyMember(const MemberCase &c) {

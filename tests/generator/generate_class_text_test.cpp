@@ -16,10 +16,26 @@ std::u16string Output(std::u16string_view className, std::u16string_view declara
 }
 
 TEST(GenerateClassText, WithoutMembersWritesTheSkeleton) {
-    const std::u16string builder =
-        Lines({kSeparator, u"class TSample", u"{", u"private:", u"protected:", u"    TSample();",
-               u"    ~TSample();", u"__published:", u"};", u"", kSeparator, u"TSample::TSample()", u"{",
-               u"", u"}", kSeparator, u"TSample::~TSample()", u"{", u"", u"}"});
+    const std::u16string builder = Lines({kSeparator,
+                                          u"class TSample",
+                                          u"{",
+                                          u"private:",
+                                          u"protected:",
+                                          u"    TSample();",
+                                          u"    ~TSample();",
+                                          u"__published:",
+                                          u"};",
+                                          u"",
+                                          kSeparator,
+                                          u"TSample::TSample()",
+                                          u"{",
+                                          u"",
+                                          u"}",
+                                          kSeparator,
+                                          u"TSample::~TSample()",
+                                          u"{",
+                                          u"",
+                                          u"}"});
     const std::u16string standard =
         Lines({kSeparator, u"class TSample", u"{", u"private:", u"protected:", u"    TSample();",
                u"    ~TSample();", u"};", u"", kSeparator, u"TSample::TSample()", u"{", u"", u"}",
@@ -33,9 +49,9 @@ TEST(GenerateClassText, WithoutMembersWritesTheSkeleton) {
 }
 
 TEST(GenerateClassText, UsesTheClassNameExactlyAsTyped) {
-    EXPECT_EQ(Lines({kSeparator, u"class ", u"{", u"private:", u"protected:", u"    ();", u"    ~();",
-                     u"};", u"", kSeparator, u"::()", u"{", u"", u"}", kSeparator, u"::~()", u"{", u"",
-                     u"}"}),
+    EXPECT_EQ(Lines({kSeparator, u"class ", u"{", u"private:", u"protected:", u"    ();",
+                     u"    ~();", u"};", u"", kSeparator, u"::()", u"{", u"", u"}", kSeparator,
+                     u"::~()", u"{", u"", u"}"}),
               Output(u"", u"", kStandardStyle));
     const std::u16string spaced = Output(u" T ", u"", kStandardStyle);
     EXPECT_NE(std::u16string::npos, spaced.find(u"\r\nclass  T \r\n"));
@@ -46,70 +62,75 @@ TEST(GenerateClassText, UsesTheClassNameExactlyAsTyped) {
 const std::u16string kTwoMembers = u"int Count;\r\nTStrings *Items;\r\n";
 
 TEST(GenerateClassText, CompleteBuilderRun) {
-    EXPECT_EQ(
-        Lines({kSeparator,
-               u"class TSample",
-               u"{",
-               u"private:",
-               u"    int FCount;",
-               u"    TStrings *FItems;",
-               u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
-               u"    TNotifyEvent FBeforeItemsChange, FOnItemsChange, FAfterItemsChange;",
-               u"protected:",
-               u"    TSample();",
-               u"    ~TSample();",
-               u"    int __fastcall GetCount();",
-               u"    void __fastcall SetCount(int PCount);",
-               u"    TStrings* __fastcall GetItems();",
-               u"    void __fastcall SetItems(TStrings* PItems);",
-               u"__published:",
-               u"    __property int Count = {read=GetCount, write=SetCount};",
-               u"    __property TNotifyEvent BeforeCountChange = {read=FBeforeCountChange, write=FBeforeCountChange};",
-               u"    __property TNotifyEvent OnCountChange = {read=FOnCountChange, write=FOnCountChange};",
-               u"    __property TNotifyEvent AfterCountChange = {read=FAfterCountChange, write=FAfterCountChange};",
-               u"    __property TStrings* Items = {read=GetItems, write=SetItems};",
-               u"    __property TNotifyEvent BeforeItemsChange = {read=FBeforeItemsChange, write=FBeforeItemsChange};",
-               u"    __property TNotifyEvent OnItemsChange = {read=FOnItemsChange, write=FOnItemsChange};",
-               u"    __property TNotifyEvent AfterItemsChange = {read=FAfterItemsChange, write=FAfterItemsChange};",
-               u"};",
-               u"",
-               kSeparator,
-               u"TSample::TSample()",
-               u"{",
-               u"",
-               u"}",
-               kSeparator,
-               u"TSample::~TSample()",
-               u"{",
-               u"",
-               u"}",
-               kSeparator,
-               u"int __fastcall TSample::GetCount()",
-               u"{",
-               u"return FCount;",
-               u"}",
-               kSeparator,
-               u"void __fastcall TSample::SetCount(int PCount)",
-               u"{",
-               u"if (FBeforeCountChange) FBeforeCountChange(this);",
-               u"FCount=PCount;",
-               u"if (FOnCountChange) FOnCountChange(this);",
-               u"if (FAfterCountChange) FAfterCountChange(this);",
-               u"}",
-               kSeparator,
-               u"TStrings* __fastcall TSample::GetItems()",
-               u"{",
-               u"return FItems;",
-               u"}",
-               kSeparator,
-               u"void __fastcall TSample::SetItems(TStrings* PItems)",
-               u"{",
-               u"if (FBeforeItemsChange) FBeforeItemsChange(this);",
-               u"FItems=PItems;",
-               u"if (FOnItemsChange) FOnItemsChange(this);",
-               u"if (FAfterItemsChange) FAfterItemsChange(this);",
-               u"}"}),
-        Output(u"TSample", kTwoMembers, kCppBuilderStyle));
+    EXPECT_EQ(Lines({kSeparator,
+                     u"class TSample",
+                     u"{",
+                     u"private:",
+                     u"    int FCount;",
+                     u"    TStrings *FItems;",
+                     u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
+                     u"    TNotifyEvent FBeforeItemsChange, FOnItemsChange, FAfterItemsChange;",
+                     u"protected:",
+                     u"    TSample();",
+                     u"    ~TSample();",
+                     u"    int __fastcall GetCount();",
+                     u"    void __fastcall SetCount(int PCount);",
+                     u"    TStrings* __fastcall GetItems();",
+                     u"    void __fastcall SetItems(TStrings* PItems);",
+                     u"__published:",
+                     u"    __property int Count = {read=GetCount, write=SetCount};",
+                     u"    __property TNotifyEvent BeforeCountChange = {read=FBeforeCountChange, "
+                     u"write=FBeforeCountChange};",
+                     u"    __property TNotifyEvent OnCountChange = {read=FOnCountChange, "
+                     u"write=FOnCountChange};",
+                     u"    __property TNotifyEvent AfterCountChange = {read=FAfterCountChange, "
+                     u"write=FAfterCountChange};",
+                     u"    __property TStrings* Items = {read=GetItems, write=SetItems};",
+                     u"    __property TNotifyEvent BeforeItemsChange = {read=FBeforeItemsChange, "
+                     u"write=FBeforeItemsChange};",
+                     u"    __property TNotifyEvent OnItemsChange = {read=FOnItemsChange, "
+                     u"write=FOnItemsChange};",
+                     u"    __property TNotifyEvent AfterItemsChange = {read=FAfterItemsChange, "
+                     u"write=FAfterItemsChange};",
+                     u"};",
+                     u"",
+                     kSeparator,
+                     u"TSample::TSample()",
+                     u"{",
+                     u"",
+                     u"}",
+                     kSeparator,
+                     u"TSample::~TSample()",
+                     u"{",
+                     u"",
+                     u"}",
+                     kSeparator,
+                     u"int __fastcall TSample::GetCount()",
+                     u"{",
+                     u"return FCount;",
+                     u"}",
+                     kSeparator,
+                     u"void __fastcall TSample::SetCount(int PCount)",
+                     u"{",
+                     u"if (FBeforeCountChange) FBeforeCountChange(this);",
+                     u"FCount=PCount;",
+                     u"if (FOnCountChange) FOnCountChange(this);",
+                     u"if (FAfterCountChange) FAfterCountChange(this);",
+                     u"}",
+                     kSeparator,
+                     u"TStrings* __fastcall TSample::GetItems()",
+                     u"{",
+                     u"return FItems;",
+                     u"}",
+                     kSeparator,
+                     u"void __fastcall TSample::SetItems(TStrings* PItems)",
+                     u"{",
+                     u"if (FBeforeItemsChange) FBeforeItemsChange(this);",
+                     u"FItems=PItems;",
+                     u"if (FOnItemsChange) FOnItemsChange(this);",
+                     u"if (FAfterItemsChange) FAfterItemsChange(this);",
+                     u"}"}),
+              Output(u"TSample", kTwoMembers, kCppBuilderStyle));
 }
 
 TEST(GenerateClassText, CompleteStandardRun) {
@@ -171,8 +192,9 @@ TEST(GenerateClassText, ReturnsTheCleanedDeclarations) {
 
 TEST(GenerateClassText, RemovesStarsFromEventFieldsOnly) {
     const std::u16string output = Output(u"T", u"char **Buf", kCppBuilderStyle);
-    EXPECT_NE(std::u16string::npos,
-              output.find(u"\r\n    TNotifyEvent FBeforeBufChange, FOnBufChange, FAfterBufChange;\r\n"));
+    EXPECT_NE(
+        std::u16string::npos,
+        output.find(u"\r\n    TNotifyEvent FBeforeBufChange, FOnBufChange, FAfterBufChange;\r\n"));
     EXPECT_NE(std::u16string::npos, output.find(u"\r\n    char *F*Buf;\r\n"));
     EXPECT_NE(std::u16string::npos, output.find(u"\r\nreturn F*Buf;\r\n"));
 }
@@ -200,7 +222,8 @@ TEST(GenerateClassText, RangeErrorLeavesTheHeadAndFieldsWrittenSoFar) {
     ASSERT_TRUE(run.failedMemberLine);
     EXPECT_EQ(1u, *run.failedMemberLine);
     EXPECT_EQ(u"int Count\r\nint *\r\nbool Flag", run.cleanedDeclarations);
-    EXPECT_EQ(Lines({kSeparator, u"class TSample", u"{", u"private:", u"    int FCount;", u"    int *F;"}),
+    EXPECT_EQ(Lines({kSeparator, u"class TSample", u"{", u"private:", u"    int FCount;",
+                     u"    int *F;"}),
               run.output.Text());
     EXPECT_EQ(4u, run.methodDeclarations.Count());
     EXPECT_EQ(u"    TNotifyEvent FBefore*Change, FOn*Change, FAfter*Change;", run.eventFields[1]);
@@ -213,7 +236,8 @@ TEST(GenerateClassText, RangeErrorLeavesTheHeadAndFieldsWrittenSoFar) {
 
 TEST(GenerateClassText, SecondRunOnTheCleanedTextMayDiffer) {
     const GeneratedClassText first = GenerateClassText(u"T", u"int   a", kStandardStyle);
-    const GeneratedClassText second = GenerateClassText(u"T", first.cleanedDeclarations, kStandardStyle);
+    const GeneratedClassText second =
+        GenerateClassText(u"T", first.cleanedDeclarations, kStandardStyle);
     EXPECT_NE(std::u16string::npos, first.output.find(u"    int F a;"));
     EXPECT_NE(std::u16string::npos, second.output.find(u"    int Fa;"));
 }
@@ -230,7 +254,8 @@ TEST(GenerateClassText, RunObjectCanCleanItsOwnCleanedDeclarationsAgain) {
 }
 
 TEST(GenerateClassText, OutputNeverHoldsALoneSurrogate) {
-    const std::u16string output = Output(u"T", u"int \U0001D400*x\r\nint \U0001D400", kCppBuilderStyle);
+    const std::u16string output =
+        Output(u"T", u"int \U0001D400*x\r\nint \U0001D400", kCppBuilderStyle);
     for (std::size_t i = 0; i < output.size(); ++i) {
         const char16_t c = output[i];
         if (c >= 0xD800 && c <= 0xDBFF) {
@@ -245,7 +270,8 @@ TEST(GenerateClassText, OutputNeverHoldsALoneSurrogate) {
 
 TEST(GenerateClassText, LargeInputsStayLinear) {
     // A line of ten million spaces and a million empty lines clean to nothing.
-    EXPECT_EQ(Output(u"T", u"", kCppBuilderStyle), Output(u"T", std::u16string(10'000'000, u' '), kCppBuilderStyle));
+    EXPECT_EQ(Output(u"T", u"", kCppBuilderStyle),
+              Output(u"T", std::u16string(10'000'000, u' '), kCppBuilderStyle));
     std::u16string emptyLines;
     for (int i = 0; i < 1'000'000; ++i) emptyLines += u"\r\n";
     EXPECT_EQ(Output(u"T", u"", kCppBuilderStyle), Output(u"T", emptyLines, kCppBuilderStyle));

@@ -10,14 +10,10 @@ TEST(ReplaceAll, ScansOnceWithoutLookingAgainAtWhatItWrote) {
         std::u16string_view text, pattern, replacement, expected;
     };
     const Case cases[] = {
-        {u"a   b", u"  ", u" ", u"a  b"},
-        {u"a    b", u"  ", u" ", u"a  b"},
-        {u"** x", u"* ", u" *", u"* *x"},
-        {u";;a;", u";", u"", u"a"},
-        {u"abc", u"", u"x", u"abc"},
-        {u"", u"a", u"b", u""},
-        {u"aXbX", u"X", u"XX", u"aXXbXX"},
-        {u"AaA", u"a", u"b", u"AbA"},
+        {u"a   b", u"  ", u" ", u"a  b"},  {u"a    b", u"  ", u" ", u"a  b"},
+        {u"** x", u"* ", u" *", u"* *x"},  {u";;a;", u";", u"", u"a"},
+        {u"abc", u"", u"x", u"abc"},       {u"", u"a", u"b", u""},
+        {u"aXbX", u"X", u"XX", u"aXXbXX"}, {u"AaA", u"a", u"b", u"AbA"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Utf8(c.text));

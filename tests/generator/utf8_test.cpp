@@ -19,15 +19,13 @@ TEST(DecodeUtf8, NamesTheOffsetOfTheFirstBadSequence) {
         std::size_t offset;
     };
     const Case cases[] = {
-        {"\x80 start", 0},
-        {"ab\xC3", 2},                  // truncated at the end
-        {"ab\xC3x", 2},                 // missing continuation
-        {"a\xC0\xAF", 1},               // overlong
-        {"a\xE0\x80\xAF", 1},           // overlong, three bytes
-        {"ok\xED\xA0\x80", 2},          // encoded surrogate
-        {"\xF4\x90\x80\x80", 0},        // above U+10FFFF
-        {"abc\xFF", 3},
-        {"\xE2\x82\xAC\xE2\x82", 3},    // a good euro sign, then a cut one
+        {"\x80 start", 0},       {"ab\xC3", 2},                // truncated at the end
+        {"ab\xC3x", 2},                                        // missing continuation
+        {"a\xC0\xAF", 1},                                      // overlong
+        {"a\xE0\x80\xAF", 1},                                  // overlong, three bytes
+        {"ok\xED\xA0\x80", 2},                                 // encoded surrogate
+        {"\xF4\x90\x80\x80", 0},                               // above U+10FFFF
+        {"abc\xFF", 3},          {"\xE2\x82\xAC\xE2\x82", 3},  // a good euro sign, then a cut one
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.bytes));
@@ -39,7 +37,10 @@ TEST(DecodeUtf8, NamesTheOffsetOfTheFirstBadSequence) {
 
 TEST(EncodeUtf8, WritesALoneSurrogateAsReplacementCharacter) {
     const std::u16string lone = {u'a', char16_t(0xD800), u'b', char16_t(0xDC00)};
-    EXPECT_EQ("a\xEF\xBF\xBD" "b\xEF\xBF\xBD", EncodeUtf8(lone));
+    EXPECT_EQ(
+        "a\xEF\xBF\xBD"
+        "b\xEF\xBF\xBD",
+        EncodeUtf8(lone));
 }
 
 }  // namespace

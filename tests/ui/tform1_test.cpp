@@ -1,13 +1,13 @@
 #include <QApplication>
 #include <QCursor>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <new>
 
 #include "brelvane/generate_class_text.h"
@@ -37,8 +37,10 @@ QString ExpectedOutput(const QString &className, const QString &declarations, in
     std::u16string text = ToU16String(declarations);
     std::u16string withBreaks;
     for (char16_t c : text) {
-        if (c == u'\n') withBreaks += u"\r\n";
-        else withBreaks.push_back(c);
+        if (c == u'\n')
+            withBreaks += u"\r\n";
+        else
+            withBreaks.push_back(c);
     }
     return ToMemoText(GenerateClassText(ToU16String(className), withBreaks, style).output);
 }
@@ -115,19 +117,23 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             QRadioButton *item = form_->RadioGroup1->Item(i);
             QVERIFY2(item->sizeHint().width() <= item->width(),
-                     qPrintable(QStringLiteral("%1: %2 > %3").arg(item->text()).arg(item->sizeHint().width()).arg(item->width())));
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(item->text())
+                                    .arg(item->sizeHint().width())
+                                    .arg(item->width())));
             QVERIFY(form_->RadioGroup1->rect().contains(item->geometry()));
         }
     }
 
     void tabOrder() {
-        const QList<QWidget *> expected = {form_->Memo1, form_->Button1, form_->Memo2,
-                                           form_->RadioGroup1->Item(0), form_->Button2,
-                                           form_->Edit1};
+        const QList<QWidget *> expected = {form_->Memo1,   form_->Button1,
+                                           form_->Memo2,   form_->RadioGroup1->Item(0),
+                                           form_->Button2, form_->Edit1};
         for (QWidget *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY2(QApplication::focusWidget() == next,
-                     qPrintable(FocusName() + " instead of " + next->objectName() + next->property("text").toString()));
+                     qPrintable(FocusName() + " instead of " + next->objectName() +
+                                next->property("text").toString()));
         }
     }
 
@@ -152,7 +158,8 @@ private slots:
     void otherKeysAreTyped() {
         QFETCH(QString, typed);
         for (QChar c : typed)
-            QTest::sendKeyEvent(QTest::Click, form_->Edit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, form_->Edit1, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
         QCOMPARE(form_->Edit1->text(), typed);
         QVERIFY2(QApplication::focusWidget() == form_->Edit1, qPrintable(FocusName()));
     }
@@ -162,7 +169,9 @@ private slots:
             int memo1, memo2, window;
             const char *caption;
         };
-        const Step steps[] = {{586, 586, 728, "<<"}, {186, 186, 328, ">>"}, {586, 586, 728, "<<"},
+        const Step steps[] = {{586, 586, 728, "<<"},
+                              {186, 186, 328, ">>"},
+                              {586, 586, 728, "<<"},
                               {186, 186, 328, ">>"}};
         QCOMPARE(form_->Memo2->width(), 185);
         for (const Step &step : steps) {
@@ -173,7 +182,8 @@ private slots:
             QCOMPARE(form_->Button2->text(), QString::fromLatin1(step.caption));
             QCOMPARE(form_->Memo1->geometry().topLeft(), QPoint(103, 35));
             QCOMPARE(form_->Memo2->geometry().topLeft(), QPoint(104, 288));
-            QCOMPARE(form_->Button2->geometry(), QRect(form_->width() - 16, 0, 16, form_->height()));
+            QCOMPARE(form_->Button2->geometry(),
+                     QRect(form_->width() - 16, 0, 16, form_->height()));
         }
     }
 
@@ -201,7 +211,8 @@ private slots:
         QVERIFY(output.startsWith(QStringLiteral(
             "//---------------------------------------------------------------------------\n"
             "class TSample\n{\nprivate:\n    int FCount;\n    TStrings *FItems;\n")));
-        QVERIFY(output.endsWith(QStringLiteral("if (FAfterItemsChange) FAfterItemsChange(this);\n}\n")));
+        QVERIFY(output.endsWith(
+            QStringLiteral("if (FAfterItemsChange) FAfterItemsChange(this);\n}\n")));
         QCOMPARE(output.count(QLatin1Char('\n')), 62);
         QVERIFY(errors_.empty());
     }
@@ -228,11 +239,16 @@ private slots:
     void declarationLinesKeepTheLineRules_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("cleaned");
-        QTest::newRow("final break") << "int a;\n" << "int a\n";
-        QTest::newRow("empty last line") << "int a\n\n" << "int a\n\n";
-        QTest::newRow("blank last line goes") << "int a\n   " << "int a\n";
-        QTest::newRow("blank middle line stays") << "  \nint a" << "\nint a";
-        QTest::newRow("non-breaking space kept") << "int\u00A0a" << "int\u00A0a";
+        QTest::newRow("final break") << "int a;\n"
+                                     << "int a\n";
+        QTest::newRow("empty last line") << "int a\n\n"
+                                         << "int a\n\n";
+        QTest::newRow("blank last line goes") << "int a\n   "
+                                              << "int a\n";
+        QTest::newRow("blank middle line stays") << "  \nint a"
+                                                 << "\nint a";
+        QTest::newRow("non-breaking space kept") << "int\u00A0a"
+                                                 << "int\u00A0a";
     }
     void declarationLinesKeepTheLineRules() {
         QFETCH(QString, typed);
@@ -268,9 +284,11 @@ private slots:
         QCOMPARE(errors_[0].title, application_.Title());
         QCOMPARE(errors_[0].text, QStringLiteral("Erreur de vérification d'étendue."));
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int Count\nint *\nbool Flag"));
-        QCOMPARE(form_->Memo2->toPlainText(),
-                 QStringLiteral("//---------------------------------------------------------------------------\n"
-                                "class TSample\n{\nprivate:\n    int FCount;\n    int *F;\n"));
+        QCOMPARE(
+            form_->Memo2->toPlainText(),
+            QStringLiteral(
+                "//---------------------------------------------------------------------------\n"
+                "class TSample\n{\nprivate:\n    int FCount;\n    int *F;\n"));
         // The failing declaration is selected once the box is closed.
         QCOMPARE(form_->Memo1->textCursor().selectedText(), QStringLiteral("int *"));
         QVERIFY2(QApplication::focusWidget() == form_->Memo1, qPrintable(FocusName()));
@@ -279,7 +297,8 @@ private slots:
         form_->Memo1->setPlainText(QStringLiteral("int Count\nint *p\nbool Flag"));
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(errors_.size(), std::size_t(1));
-        QVERIFY(form_->Memo2->toPlainText().contains(QStringLiteral("bool __fastcall TSample::GetFlag()")));
+        QVERIFY(form_->Memo2->toPlainText().contains(
+            QStringLiteral("bool __fastcall TSample::GetFlag()")));
     }
 
     void cleanUpIsOneUndoableEdit() {
@@ -301,19 +320,27 @@ private slots:
         QTest::keyClicks(form_->Memo2, QStringLiteral("xyz"));
         QCOMPARE(form_->Memo2->toPlainText(), output);
         QTest::keyClick(form_->Memo2, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(form_->Memo2->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'), output);
+        QCOMPARE(form_->Memo2->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'),
+                 output);
     }
 
     void errorBoxAddsAFullStopAfterCharactersAboveTheDot_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Erreur" << "Erreur.";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("full stop") << "Fin." << "Fin.";
-        QTest::newRow("below the dot") << "Fin!" << "Fin!";
-        QTest::newRow("comma") << "Fin," << "Fin,";
-        QTest::newRow("slash") << "a/" << "a/.";
-        QTest::newRow("digit") << "code 7" << "code 7.";
+        QTest::newRow("letter") << "Erreur"
+                                << "Erreur.";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("full stop") << "Fin."
+                                   << "Fin.";
+        QTest::newRow("below the dot") << "Fin!"
+                                       << "Fin!";
+        QTest::newRow("comma") << "Fin,"
+                               << "Fin,";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("digit") << "code 7"
+                               << "code 7.";
     }
     void errorBoxAddsAFullStopAfterCharactersAboveTheDot() {
         QFETCH(QString, message);
@@ -339,7 +366,8 @@ private slots:
         form_->RadioGroup1->SetItemIndex(kStandardStyle);
         QList<int> cursorsSeen;
         connect(form_->Memo2, &QPlainTextEdit::textChanged, this, [&cursorsSeen] {
-            cursorsSeen.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
+            cursorsSeen.push_back(
+                QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
         });
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QVERIFY(errors_.empty());
@@ -354,18 +382,21 @@ private slots:
 
     void errorInTheMiddleOfALargeRun() {
         QString typed;
-        for (int i = 0; i < 100000; ++i) typed += i == 50000 ? QStringLiteral("int *;\n") : QStringLiteral("int a%1;\n").arg(i);
+        for (int i = 0; i < 100000; ++i)
+            typed += i == 50000 ? QStringLiteral("int *;\n") : QStringLiteral("int a%1;\n").arg(i);
         form_->Memo1->setPlainText(typed);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(errors_.size(), std::size_t(1));
         QCOMPARE(form_->Memo2->blockCount(), 4 + 50001 + 1);
-        QCOMPARE(form_->Memo1->document()->findBlockByNumber(50000).text(), QStringLiteral("int *"));
+        QCOMPARE(form_->Memo1->document()->findBlockByNumber(50000).text(),
+                 QStringLiteral("int *"));
         QCOMPARE(form_->Memo1->textCursor().selectedText(), QStringLiteral("int *"));
         QCOMPARE(form_->Memo1->textCursor().blockNumber(), 50000);
     }
 
     void titleComesFromTheExecutableName() {
-        // The test program is ui_tests: cut at its first "." and lower-cased after the first character.
+        // The test program is ui_tests: cut at its first "." and lower-cased after the first
+        // character.
         QCOMPARE(application_.Title(), QStringLiteral("ui_tests"));
     }
 

@@ -11,7 +11,7 @@ namespace brelvane {
 // to `methodDeclarations` and their definitions to `implementation`. A member
 // line without a star and without a space appends nothing; one whose first
 // star is its last character raises ERangeError before appending anything.
-void AddMemberAccessors(std::u16string_view memberLine, std::u16string_view className,
-                        int style, LineList &methodDeclarations, LineList &implementation);
+void AddMemberAccessors(std::u16string_view memberLine, std::u16string_view className, int style,
+                        LineList &methodDeclarations, LineList &implementation);
 
 }  // namespace brelvane

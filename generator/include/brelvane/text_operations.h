@@ -18,8 +18,8 @@ std::size_t FindText(std::u16string_view text, std::u16string_view pattern, std:
 // Replaces every occurrence of `pattern` in `text` from `start` on, in one pass
 // from left to right over non-overlapping occurrences; what a replacement wrote
 // is never looked at again, so replacing two spaces by one turns three into two.
-void ReplaceAll(std::u16string &text, std::u16string_view pattern,
-                std::u16string_view replacement, std::size_t start = 0);
+void ReplaceAll(std::u16string &text, std::u16string_view pattern, std::u16string_view replacement,
+                std::size_t start = 0);
 // The same over the `size` characters at `text`, rewritten in place, for a
 // replacement no longer than the pattern; returns the new number of characters.
 std::size_t ReplaceAllInPlace(char16_t *text, std::size_t size, std::u16string_view pattern,
