@@ -30,7 +30,10 @@ if(BRELVANE_BUILD_UI)
     install(FILES packaging/brelvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES packaging/org.brelvane.Brelvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES packaging/brelvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-    install(FILES ui/resources/brelvane.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+    foreach(size 16 24 32 48 64 128 256)
+        install(FILES ui/resources/icon-${size}.png RENAME brelvane.png
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    endforeach()
 endif()
 
 set(CPACK_PACKAGE_NAME brelvane)
@@ -41,6 +44,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Brelvane writes the text of a C++ class from a class name and a list of member declarations: a private field, a getter and a setter per member, in the C++Builder or the Standard style. It has a desktop window in French, the brelvane-cli command and a C++ library.")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's French texts in the window's context menus and its --help.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -24,8 +24,8 @@ ensure_packages() {
 
 # The packages that build Brelvane and run its tests.
 BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev"
-# The window: Qt 6 Widgets, its platform plugins, and a Tahoma font.
-BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins fonts-wine"
+# The window: Qt 6 Widgets, its platform plugins, Qt's French texts, and a Tahoma font.
+BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine"
 
 # Configures the build folder FOLDER once with the CMake settings that
 # follow it, then builds what changed: build_in FOLDER [SETTING...].

@@ -1,6 +1,4 @@
-// brelvane: the desktop window. The command line is not read.
+// brelvane: the desktop window.
 #include "run_application.h"
 
-int main(int argc, char **argv) {
-    return brelvane::ui::RunApplication(argc > 0 ? argv[0] : nullptr);
-}
+int main(int argc, char **argv) { return brelvane::ui::RunApplication(argc, argv); }

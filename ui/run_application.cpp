@@ -1,19 +1,25 @@
 #include "run_application.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "tapplication.h"
 #include "unit1.h"
 
-// The icon lives in a static library, whose resources are registered by hand.
+// The icons live in a static library, whose resources are registered by hand.
 static void RegisterResources() { Q_INIT_RESOURCE(resources); }
 
 namespace brelvane::ui {
 namespace {
+
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
 // The toolkit ends the process when it cannot start, for instance without a
 // display; the program still says why and ends with 0.
@@ -22,25 +28,100 @@ void EndOnFatalStartupMessage(QtMsgType type, const QMessageLogContext &, const 
     if (type == QtFatalMsg) std::_Exit(0);
 }
 
+// The installed theme's icon, or the built-in one drawn at each size so that
+// no size is a blurred copy of another.
+QIcon ApplicationIcon() {
+    QIcon builtIn;
+    for (int size : kIconSizes)
+        builtIn.addFile(QStringLiteral(":/brelvane/icon-%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("brelvane"), builtIn);
+}
+
+void AddOptions(QCommandLineParser &parser) {
+    parser.setApplicationDescription(QStringLiteral(
+        "Écrit le texte d'une classe C++ (un champ privé, un accesseur en lecture et un en "
+        "écriture par membre)\nà partir d'un nom de classe et des déclarations de ses membres.\n"
+        "Les options de Qt, telles que -platform et -style, sont transmises à la boîte à outils."));
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Affiche cette aide.")));
+    parser.addOption(
+        QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                           QStringLiteral("Affiche le nom et la version du programme.")));
+}
+
+bool IsHelpOrVersionOption(const char *argument) {
+    for (const char *option : {"-h", "--help", "-v", "--version"})
+        if (std::strcmp(argument, option) == 0) return true;
+    return false;
+}
+
+// --help and --version are answered without a display: a plain application
+// object is enough for the translated texts.
+int PrintHelpOrVersion(int argc, char **argv) {
+    // The usage line names the program as it is installed, not the path it was started by.
+    char programName[] = "brelvane";
+    argv[0] = programName;
+    QCoreApplication core(argc, argv);
+    SetUpApplication(core);
+    QCommandLineParser parser;
+    AddOptions(parser);
+    // Toolkit options such as -style are unknown here; they change no text.
+    (void)parser.parse(QCoreApplication::arguments());
+    const QString text = parser.isSet(QStringLiteral("version"))
+                             ? QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                   QCoreApplication::applicationVersion() + QLatin1Char('\n')
+                             : parser.helpText();
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
 }  // namespace
 
+void SetUpApplication(QCoreApplication &toolkit) {
+    QCoreApplication::setApplicationName(QStringLiteral("brelvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRELVANE_VERSION));
+    // The window is French whatever the locale, and so are the toolkit's own
+    // texts: context menus, standard buttons, the command-line help.
+    auto *translator = new QTranslator(&toolkit);
+    if (translator->load(QStringLiteral("qtbase_fr"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    if (qobject_cast<QGuiApplication *>(&toolkit)) {
+        RegisterResources();
+        QGuiApplication::setWindowIcon(ApplicationIcon());
+    }
+}
+
 std::unique_ptr<TForm1> ShowMainWindow() {
-    RegisterResources();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brelvane/icon.png")));
     auto form = std::make_unique<TForm1>();
     form->setWindowIcon(QApplication::windowIcon());
     form->show();
     return form;
 }
 
-int RunApplication(const char *programPath) noexcept {
+int RunApplication(int argc, char **argv) noexcept {
     char fallbackName[] = "brelvane";
-    char *arguments[] = {programPath ? const_cast<char *>(programPath) : fallbackName, nullptr};
-    int argumentCount = 1;
+    char *fallbackArguments[] = {fallbackName, nullptr};
+    if (argc < 1 || !argv || !argv[0]) {
+        argc = 1;
+        argv = fallbackArguments;
+    }
     try {
+        for (int i = 1; i < argc; ++i)
+            if (IsHelpOrVersionOption(argv[i])) return PrintHelpOrVersion(argc, argv);
+
         const QtMessageHandler previousHandler = qInstallMessageHandler(EndOnFatalStartupMessage);
-        QApplication toolkit(argumentCount, arguments);
+        QApplication toolkit(argc, argv);
         qInstallMessageHandler(previousHandler);
+        SetUpApplication(toolkit);
+        // The toolkit has taken its own options out; anything left is unknown.
+        QCommandLineParser parser;
+        AddOptions(parser);
+        if (!parser.parse(QCoreApplication::arguments())) {
+            std::fprintf(stderr, "brelvane : %s\n", qPrintable(parser.errorText()));
+            return 0;
+        }
         TApplication application;
         Application = &application;
         std::unique_ptr<TForm1> form;

@@ -1,11 +1,14 @@
 #include "tapplication.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <new>
 
 #include "brelvane/exception.h"
+#include "interface_font.h"
 #include "memo_text.h"
 
 namespace brelvane::ui {
@@ -14,17 +17,27 @@ TApplication *Application = nullptr;
 
 namespace {
 
-void ShowErrorBox(const QString &title, const QString &text) {
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
+constexpr QSize kButtonSize{75, 23};
 
 }  // namespace
 
+void TApplication::ShowErrorBox(const QString &title, const QString &text) {
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    // A box is a window of its own, which takes no font from its parent.
+    box.setFont(InterfaceFont());
+    if (QAbstractButton *ok = box.button(QMessageBox::Ok)) {
+        // Some styles put a stock icon on dialog buttons; the platform's has the caption only.
+        ok->setIcon(QIcon());
+        const qreal scale = box.logicalDpiX() / 96.0;
+        ok->setFixedSize(qRound(kButtonSize.width() * scale), qRound(kButtonSize.height() * scale));
+    }
+    box.exec();
+}
+
 TApplication::TApplication() : presenter_(ShowErrorBox) {}
 
-QString TApplication::Title() const {
+QString TApplication::Title() {
     QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     if (name.isEmpty()) name = QStringLiteral("brelvane");
     name = name.section(QLatin1Char('.'), 0, 0);

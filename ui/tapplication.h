@@ -12,11 +12,15 @@ public:
     // Shows one error box; tests replace it so that no modal box blocks them.
     using ErrorPresenter = std::function<void(const QString &title, const QString &text)>;
 
+    // The platform's error box: the window's font, the stop icon and one OK
+    // button of the platform's size, 75 by 23 pixels at 96 pixels per inch.
+    static void ShowErrorBox(const QString &title, const QString &text);
+
     TApplication();
 
     // The executable's file name without its folder, cut at its first ".",
     // every character after the first in lower case.
-    QString Title() const;
+    static QString Title();
 
     void SetErrorPresenter(ErrorPresenter presenter);
 

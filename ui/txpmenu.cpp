@@ -34,43 +34,75 @@ int ControlKind(const QWidget *widget) {
 }  // namespace
 
 TXPMenu::TXPMenu(QWidget *owner) : QObject(owner), owner_(owner) {
-    const QPalette palette = owner->palette();
-    Color = IconBackColor = MenuBarColor = SeparatorColor = palette.color(QPalette::Button);
-    SelectColor = SelectBorderColor = CheckedColor = palette.color(QPalette::Highlight);
-    SelectFontColor = palette.color(QPalette::WindowText);
-    DisabledColor = palette.color(QPalette::Inactive, QPalette::Highlight);
+    TakeSystemColors();
     Font = owner->font();
 }
 
 TXPMenu::~TXPMenu() { delete flatStyle_; }
 
-QString TXPMenu::StyleSheet() const {
-    const QColor border = Color.darker(100 + 2 * DimLevel);
+void TXPMenu::TakeSystemColors() {
+    const QPalette palette = owner_->palette();
+    Color = IconBackColor = MenuBarColor = SeparatorColor = palette.color(QPalette::Button);
+    SelectColor = SelectBorderColor = CheckedColor = palette.color(QPalette::Highlight);
+    SelectFontColor = palette.color(QPalette::WindowText);
+    DisabledColor = palette.color(QPalette::Inactive, QPalette::Highlight);
+}
+
+// The rules of one kind of control. Each control gets its own sheet, so that
+// nothing reaches a box or a dialog that the window opens.
+QString TXPMenu::StyleSheet(int kind) const {
+    const QString border = Color.darker(100 + 2 * DimLevel).name();
+    const QString focus = SelectBorderColor.name();
+    const QString disabled = DisabledColor.name();
     const QColor hover = UseDimColor ? Dimmed(SelectColor, 100 - DimLevel) : SelectColor;
     const QColor pressed = UseDimColor ? Dimmed(SelectColor, 100 - 2 * DimLevel) : SelectColor;
-    return QStringLiteral(
-               "QLineEdit, QPlainTextEdit { border: 1px solid %1; background: palette(base); }"
-               "QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %2; }"
-               "QPushButton { border: 1px solid %1; background: %3; padding: 0px; }"
-               "QPushButton:hover { border: 1px solid %2; background: %4; }"
-               "QPushButton:pressed { background: %5; }"
-               "QPushButton:focus { border: 1px solid %2; }"
-               "QGroupBox { border: 1px solid %1; margin-top: 6px; }"
-               "QGroupBox::title { subcontrol-origin: margin; left: 7px; padding: 0px 1px; }")
-        .arg(border.name(), SelectBorderColor.name(), Color.name(), hover.name(), pressed.name());
+    switch (kind) {
+        case xcEdit:
+        case xcMemo:
+            // Named by type, so that a memo's scroll bars keep their own look.
+            return QStringLiteral(
+                       "%1 { border: 1px solid %2; background: palette(base); }"
+                       "%1:focus { border: 1px solid %3; }"
+                       "%1:disabled { color: %4; }")
+                .arg(QLatin1String(kind == xcEdit ? "QLineEdit" : "QPlainTextEdit"), border, focus,
+                     disabled);
+        case xcButton: {
+            QString sheet = QStringLiteral(
+                                "QPushButton { border: 1px solid %1; background: %2; "
+                                "padding: 0px; }"
+                                "QPushButton:focus { border: 1px solid %3; }"
+                                "QPushButton:disabled { color: %4; }")
+                                .arg(border, Color.name(), focus, disabled);
+            if (DrawSelect)
+                sheet +=
+                    QStringLiteral("QPushButton:hover { border: 1px solid %1; background: %2; }")
+                        .arg(focus, hover.name());
+            return sheet +
+                   QStringLiteral("QPushButton:pressed { background: %1; }").arg(pressed.name());
+        }
+        case xcGroupBox:
+            return QStringLiteral(
+                       "QGroupBox { border: 1px solid %1; margin-top: 6px; }"
+                       "QGroupBox::title { subcontrol-origin: margin; left: 7px; "
+                       "padding: 0px 1px; }"
+                       "QGroupBox:disabled { color: %2; }")
+                .arg(border, disabled);
+        default:
+            return QString();
+    }
 }
 
 void TXPMenu::Apply() {
     if (!Active || !owner_) return;
+    if (UseSystemColors) TakeSystemColors();
     if (!flatStyle_) flatStyle_ = QStyleFactory::create(QStringLiteral("Fusion"));
     for (QWidget *widget : owner_->findChildren<QWidget *>()) {
         const int kind = ControlKind(widget);
         const int themed = kind == xcGroupBox ? XPContainers & kind : XPControls & kind;
-        if (themed && flatStyle_) widget->setStyle(flatStyle_);
+        if (!themed) continue;
+        if (flatStyle_) widget->setStyle(flatStyle_);
+        widget->setStyleSheet(StyleSheet(kind));
     }
-    // One sheet on the window reaches every control its rules name; labels
-    // are named by none.
-    owner_->setStyleSheet(StyleSheet());
 }
 
 }  // namespace brelvane::ui

@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <climits>
+#include <exception>
+#include <initializer_list>
 
 #include "brelvane/generation_style.h"
 #include "interface_font.h"
@@ -96,33 +98,34 @@ void ReplaceTextUndoably(QPlainTextEdit &memo, const QString &text) {
     cursor.endEditBlock();
 }
 
-}  // namespace
-
-// Shows the boxes as a run leaves them when the click handler ends, whether
-// the run finished or failed, and shows the wait cursor meanwhile.
-class RunDisplay {
+// The wait cursor while a run lasts.
+class WaitCursor {
 public:
-    RunDisplay(TForm1 &form, const GenerationRun &run, const std::u16string &typedDeclarations)
-        : form_(form), run_(run), typedDeclarations_(typedDeclarations) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~RunDisplay() {
-        form_.ShowRun(run_, typedDeclarations_);
-        QApplication::restoreOverrideCursor();
-    }
-    RunDisplay(const RunDisplay &) = delete;
-    RunDisplay &operator=(const RunDisplay &) = delete;
-
-private:
-    TForm1 &form_;
-    const GenerationRun &run_;
-    const std::u16string &typedDeclarations_;
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+// As on the platform, a box shows its selection only while it has the
+// focus: without it the selection is kept but drawn like the rest of the text.
+void HideSelectionWithoutFocus(QWidget *box) {
+    QPalette palette = box->palette();
+    palette.setBrush(QPalette::Inactive, QPalette::Highlight,
+                     palette.brush(QPalette::Inactive, QPalette::Base));
+    palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.brush(QPalette::Inactive, QPalette::Text));
+    box->setPalette(palette);
+}
+
+}  // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     Form1 = this;
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Brelvane"));
+    // The task bar shows the application title, as the error box does.
+    setWindowIconText(TApplication::Title());
     setFont(InterfaceFont());
     CreateControls();
     ConnectHandlers();
@@ -145,6 +148,8 @@ void TForm1::CreateControls() {
 
     Button1 = new QPushButton(QStringLiteral("&Générer"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
+    // Return and Enter press a push button that has the focus.
+    Button1->setAutoDefault(true);
 
     Memo2 = CreateMemo("Memo2", this);
     Memo2->setReadOnly(true);
@@ -157,11 +162,14 @@ void TForm1::CreateControls() {
 
     Button2 = new QPushButton(kWidenCaption, this);
     Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(true);
 
     XPMenu1 = new TXPMenu(this);
     XPMenu1->setObjectName(QStringLiteral("XPMenu1"));
     XPMenu1->Font = InterfaceFont();
     XPMenu1->Apply();
+    for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Memo1, Memo2})
+        HideSelectionWithoutFocus(box);
 
     setTabOrder(Edit1, Memo1);
     setTabOrder(Memo1, Button1);
@@ -176,9 +184,8 @@ void TForm1::CreateControls() {
 void TForm1::ConnectHandlers() {
     Edit1->installEventFilter(this);
     connect(Button1, &QPushButton::clicked, this, [this] {
-        failedMemberLine_.reset();
         const bool succeeded = Application->Guard([this] { Button1Click(Button1); });
-        if (!succeeded && failedMemberLine_) SelectMemberLine(*failedMemberLine_);
+        if (!succeeded && run_.failedMemberLine) SelectMemberLine(*run_.failedMemberLine);
     });
     connect(Button2, &QPushButton::clicked, this,
             [this] { Application->Guard([this] { Button2Click(Button2); }); });
@@ -231,8 +238,18 @@ void TForm1::Button1Click(QObject *) {
     const std::u16string className = ToU16String(Edit1->text());
     const std::u16string declarations = ReadMemoText(*Memo1);
     const int style = RadioGroup1->ItemIndex();
-    const RunDisplay display(*this, run_, declarations);
-    GenerateClassText(className, declarations, style, run_);
+    const WaitCursor waitCursor;
+    // The boxes show what the run wrote, also when it failed; the error goes
+    // on to the error box once they do. Showing it may run out of memory
+    // too, which then is the error shown.
+    std::exception_ptr failure;
+    try {
+        GenerateClassText(className, declarations, style, run_);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ShowRun(run_, declarations);
+    if (failure) std::rethrow_exception(failure);
 }
 
 void TForm1::Button2Click(QObject *) {
@@ -245,7 +262,6 @@ void TForm1::Button2Click(QObject *) {
 }
 
 void TForm1::ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations) {
-    failedMemberLine_ = run.failedMemberLine;
     // A run that stopped before its clean-up ended changed no box.
     if (!run.declarationsCleaned) return;
     if (typedDeclarations != run.cleanedDeclarations)

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 #include <cstddef>
-#include <optional>
 
 #include "brelvane/generate_class_text.h"
 
@@ -47,8 +46,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class RunDisplay;
-
     void CreateControls();
     void ConnectHandlers();
     void PlaceControls();
@@ -60,7 +57,6 @@ private:
 
     // The generator's buffers, kept from run to run so that their memory is reused.
     GenerationRun run_;
-    std::optional<std::size_t> failedMemberLine_;
 };
 
 // The main window, set while it exists.
