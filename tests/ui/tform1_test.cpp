@@ -2,17 +2,23 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
+#include <memory>
 #include <new>
 
 #include "brelvane/generate_class_text.h"
 #include "brelvane/generation_style.h"
 #include "memo_text.h"
+#include "run_application.h"
 #include "tapplication.h"
 #include "tradiogroup.h"
 #include "txpmenu.h"
@@ -45,6 +51,77 @@ QString ExpectedOutput(const QString &className, const QString &declarations, in
     return ToMemoText(GenerateClassText(ToU16String(className), withBreaks, style).output);
 }
 
+// True when some pixel of the box is drawn in the colour of a focused selection.
+bool ShowsSelection(QWidget *box) {
+    QWidget *surface =
+        qobject_cast<QPlainTextEdit *>(box) ? static_cast<QPlainTextEdit *>(box)->viewport() : box;
+    const QColor highlight = box->palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage image = surface->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == highlight) return true;
+    return false;
+}
+
+// The error box as a person meets it, found from a timer while it is open.
+struct OpenedBox {
+    QString title, text, fontFamily, buttonText;
+    int fontPixelSize = 0, buttonCount = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QSize buttonSize;
+    bool buttonHasIcon = true;
+    QRect textPlace, boxRect;
+};
+
+// Arms a timer that reads the modal box once it is open and presses its button.
+void ReadAndCloseTheBox(OpenedBox &seen) {
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) return;
+        timer->stop();
+        timer->deleteLater();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.fontFamily = box->font().family();
+        seen.fontPixelSize = box->font().pixelSize();
+        seen.icon = box->icon();
+        const QList<QAbstractButton *> buttons = box->buttons();
+        seen.buttonCount = static_cast<int>(buttons.size());
+        if (!buttons.isEmpty()) {
+            seen.buttonText = buttons.front()->text();
+            seen.buttonSize = buttons.front()->size();
+            seen.buttonHasIcon = !buttons.front()->icon().isNull();
+        }
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+            seen.textPlace = label->geometry();
+        seen.boxRect = box->rect();
+        if (!buttons.isEmpty()) QTest::mouseClick(buttons.front(), Qt::LeftButton);
+    });
+    timer->start();
+}
+
+QString ActionTexts(QMenu &menu) {
+    QStringList texts;
+    for (QAction *action : menu.actions())
+        if (!action->isSeparator())
+            texts << action->text().section(QLatin1Char('\t'), 0, 0).remove('&');
+    return texts.join(QLatin1Char('|'));
+}
+
+// brelvane started without a display, so that it cannot open a window.
+QProcess *StartWithoutDisplay(const QStringList &arguments) {
+    auto *process = new QProcess;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral(BRELVANE_PROGRAM), arguments);
+    return process;
+}
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -52,6 +129,7 @@ class TForm1Test : public QObject {
 
 private slots:
     void initTestCase() {
+        SetUpApplication(*QCoreApplication::instance());
         Application = &application_;
         application_.SetErrorPresenter([this](const QString &title, const QString &text) {
             errors_.push_back({title, text});
@@ -392,6 +470,232 @@ private slots:
                  QStringLiteral("int *"));
         QCOMPARE(form_->Memo1->textCursor().selectedText(), QStringLiteral("int *"));
         QCOMPARE(form_->Memo1->textCursor().blockNumber(), 50000);
+    }
+
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return on Générer") << "Button1" << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter on Générer")
+            << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Return on >>") << "Button2" << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter on >>")
+            << "Button2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        form_->Edit1->setText(QStringLiteral("TSample"));
+        form_->Memo1->setPlainText(QStringLiteral("int Count"));
+        auto *pressed = form_->findChild<QPushButton *>(button);
+        pressed->setFocus(Qt::TabFocusReason);
+        QVERIFY2(QApplication::focusWidget() == pressed, qPrintable(FocusName()));
+        QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        if (button == QLatin1String("Button1")) {
+            QCOMPARE(form_->Memo2->toPlainText(),
+                     ExpectedOutput("TSample", "int Count", kCppBuilderStyle));
+            QCOMPARE(form_->Button2->text(), QStringLiteral(">>"));
+        } else {
+            QCOMPARE(form_->Button2->text(), QStringLiteral("<<"));
+            QCOMPARE(form_->frameGeometry().width(), 728);
+            QVERIFY(form_->Memo2->toPlainText().isEmpty());
+        }
+    }
+
+    void enterInTheBoxesPressesNoButton_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void enterInTheBoxesPressesNoButton() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QTest::keyClicks(form_->Edit1, QStringLiteral("TSample"));
+        QTest::keyClick(form_->Edit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY2(QApplication::focusWidget() == form_->Memo1, qPrintable(FocusName()));
+        QCOMPARE(form_->Edit1->text(), QStringLiteral("TSample"));
+        QTest::keyClicks(form_->Memo1, QStringLiteral("int a"));
+        QTest::keyClick(form_->Memo1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClicks(form_->Memo1, QStringLiteral("int b"));
+        QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int a\nint b"));
+        QVERIFY(form_->Memo2->toPlainText().isEmpty());
+        QCOMPARE(form_->Button2->text(), QStringLiteral(">>"));
+    }
+
+    void errorBoxIsDrawnAsThePlatformDrawsIt() {
+        application_.SetErrorPresenter(nullptr);
+        OpenedBox seen;
+        ReadAndCloseTheBox(seen);
+        form_->Memo1->setPlainText(QStringLiteral("int a\nint *"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        application_.SetErrorPresenter([this](const QString &title, const QString &text) {
+            errors_.push_back({title, text});
+        });
+
+        QCOMPARE(seen.title, TApplication::Title());
+        QCOMPARE(seen.text, QStringLiteral("Erreur de vérification d'étendue."));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.fontFamily, form_->font().family());
+        QCOMPARE(seen.fontPixelSize, form_->font().pixelSize());
+        QCOMPARE(seen.buttonCount, 1);
+        QCOMPARE(seen.buttonText.remove('&'), QStringLiteral("OK"));
+        QCOMPARE(seen.buttonSize, QSize(75, 23));
+        QVERIFY(!seen.buttonHasIcon);
+        // The text keeps its distance from the edges of the box.
+        QVERIFY2(seen.boxRect.adjusted(8, 8, -8, -8).contains(seen.textPlace),
+                 qPrintable(QStringLiteral("text at %1,%2 %3x%4 in %5x%6")
+                                .arg(seen.textPlace.x())
+                                .arg(seen.textPlace.y())
+                                .arg(seen.textPlace.width())
+                                .arg(seen.textPlace.height())
+                                .arg(seen.boxRect.width())
+                                .arg(seen.boxRect.height())));
+        // After OK the failing line is selected and the window goes on.
+        QCOMPARE(form_->Memo1->textCursor().selectedText(), QStringLiteral("int *"));
+        QTest::mouseClick(form_->Button2, Qt::LeftButton);
+        QCOMPARE(form_->Button2->text(), QStringLiteral("<<"));
+    }
+
+    void selectionShownOnlyWithTheFocus_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("deactivateWindow");
+        QTest::newRow("Memo1, focus on Edit1") << "Memo1" << false;
+        QTest::newRow("Memo2, focus on Edit1") << "Memo2" << false;
+        QTest::newRow("Memo1, other window") << "Memo1" << true;
+        QTest::newRow("Memo2, other window") << "Memo2" << true;
+        QTest::newRow("Edit1, other window") << "Edit1" << true;
+    }
+    void selectionShownOnlyWithTheFocus() {
+        QFETCH(QString, box);
+        QFETCH(bool, deactivateWindow);
+        form_->Edit1->setText(QStringLiteral("TSample"));
+        form_->Memo1->setPlainText(QStringLiteral("int Count"));
+        form_->Memo2->setPlainText(QStringLiteral("class TSample"));
+        auto *selected = form_->findChild<QWidget *>(box);
+        selected->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(selected, Qt::Key_A, Qt::ControlModifier);
+        const auto selectedText = [selected] {
+            if (auto *edit = qobject_cast<QLineEdit *>(selected)) return edit->selectedText();
+            return static_cast<QPlainTextEdit *>(selected)->textCursor().selectedText();
+        };
+        const QString text = selectedText();
+        QVERIFY(!text.isEmpty());
+        QVERIFY(ShowsSelection(selected));
+
+        QWidget other;
+        if (deactivateWindow) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else {
+            form_->Edit1->setFocus(Qt::OtherFocusReason);
+        }
+        QVERIFY(!selected->hasFocus());
+        QVERIFY2(!ShowsSelection(selected), qPrintable(box));
+        QCOMPARE(selectedText(), text);
+
+        if (deactivateWindow) {
+            form_->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form_));
+        } else {
+            selected->setFocus(Qt::OtherFocusReason);
+        }
+        QVERIFY2(selected->hasFocus(), qPrintable(FocusName()));
+        QVERIFY2(ShowsSelection(selected), qPrintable(box));
+    }
+
+    void contextMenusAreInFrench() {
+        const std::unique_ptr<QMenu> memoMenu(form_->Memo1->createStandardContextMenu());
+        QCOMPARE(
+            ActionTexts(*memoMenu),
+            QStringLiteral("Annuler|Rétablir|Couper|Copier|Coller|Supprimer|Tout sélectionner"));
+        const std::unique_ptr<QMenu> editMenu(form_->Edit1->createStandardContextMenu());
+        QVERIFY2(ActionTexts(*editMenu).contains(QStringLiteral("Copier")),
+                 qPrintable(ActionTexts(*editMenu)));
+    }
+
+    void windowAndTaskBarShowTheTitles() {
+        QCOMPARE(form_->windowIconText(), TApplication::Title());
+        const std::unique_ptr<TForm1> shown = ShowMainWindow();
+        const QIcon icon = shown->windowIcon();
+        for (int size : {16, 24, 32, 48, 64, 128, 256})
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)),
+                     qPrintable(QString::number(size)));
+    }
+
+    void versionAndHelpEndWithoutAWindow_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--version")
+            << QStringList{"--version"} << QStringLiteral("brelvane " BRELVANE_VERSION "\n");
+        QTest::newRow("-v") << QStringList{"-v"}
+                            << QStringLiteral("brelvane " BRELVANE_VERSION "\n");
+        QTest::newRow("--help") << QStringList{"--help"}
+                                << QStringLiteral("Utilisation : brelvane [options]\n");
+        QTest::newRow("-h after a toolkit option")
+            << QStringList{"-style", "fusion", "-h"}
+            << QStringLiteral("Utilisation : brelvane [options]\n");
+    }
+    void versionAndHelpEndWithoutAWindow() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        const std::unique_ptr<QProcess> process(StartWithoutDisplay(arguments));
+        QVERIFY(process->waitForFinished(20000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+        const QString out = QString::fromUtf8(process->readAllStandardOutput());
+        QVERIFY2(out.startsWith(expected), qPrintable(out));
+        if (expected.startsWith(QLatin1String("Utilisation"))) {
+            QVERIFY2(out.contains(QStringLiteral("  -h, --help     Affiche cette aide.\n")),
+                     qPrintable(out));
+            QVERIFY2(out.contains(QStringLiteral("  -v, --version  ")), qPrintable(out));
+        }
+        QCOMPARE(process->readAllStandardError(), QByteArray());
+    }
+
+    // Without a display only a toolkit given -platform offscreen gets as far
+    // as reading the program's own options.
+    void toolkitOptionsReachTheToolkit() {
+        const std::unique_ptr<QProcess> process(StartWithoutDisplay(
+            {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("-style"),
+             QStringLiteral("fusion"), QStringLiteral("--inconnue")}));
+        QVERIFY(process->waitForFinished(20000));
+        QCOMPARE(process->exitCode(), 0);
+        const QString err = QString::fromUtf8(process->readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("brelvane : Option inconnue \"inconnue\".")),
+                 qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("style")), qPrintable(err));
+    }
+
+    // 32 MB is too little for showing the cleaned declarations of the failed
+    // run: the box comes all the same, where showing them while the error
+    // unwound ended the program.
+    void runTooBigForMemoryShowsTheBoxAndTheWindowGoesOn_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("the run too big for 256 MB") << QStringList{"256"};
+        QTest::newRow("its display too big for 32 MB") << QStringList{"32", "semicolons"};
+    }
+    void runTooBigForMemoryShowsTheBoxAndTheWindowGoesOn() {
+        QFETCH(QStringList, arguments);
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than any limit the test can set");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        QSKIP("AddressSanitizer reserves more address space than any limit the test can set");
+#endif
+#endif
+        QProcess child;
+        child.start(QStringLiteral(OUT_OF_MEMORY_CHILD), arguments);
+        QVERIFY(child.waitForFinished(120000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        const QString err = QString::fromUtf8(child.readAllStandardError());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(out + err));
+        QVERIFY2(out.contains(QStringLiteral("box: Mémoire insuffisante.\n")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("usable\n")), qPrintable(out));
     }
 
     void titleComesFromTheExecutableName() {
