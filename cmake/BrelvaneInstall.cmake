@@ -1,5 +1,6 @@
-# Installation: the programs, their desktop files, and the generator as a
-# library other projects find with find_package(Brelvane).
+# Installation: the programs with their man pages, desktop entry, icons and
+# AppStream file, and the generator as a library other projects find with
+# find_package(Brelvane) or pkg-config.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -18,6 +19,23 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/BrelvaneConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/BrelvaneConfigVersion.cmake
         DESTINATION ${BRELVANE_CMAKE_DIR})
 
+# brelvane.pc names the installed folders, so its prefix is the one the
+# install runs with (cmake --install --prefix may differ from the configured
+# one): the folders are filled in now, the prefix when installing.
+foreach(dir LIBDIR INCLUDEDIR)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+        set(BRELVANE_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+    else()
+        set(BRELVANE_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+    endif()
+endforeach()
+set(BRELVANE_PC_PREFIX "@BRELVANE_PC_PREFIX@")
+configure_file(cmake/brelvane.pc.in ${CMAKE_CURRENT_BINARY_DIR}/brelvane.pc.in @ONLY)
+install(CODE "
+    set(BRELVANE_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${CMAKE_CURRENT_BINARY_DIR}/brelvane.pc.in\" \"${CMAKE_CURRENT_BINARY_DIR}/brelvane.pc\" @ONLY)")
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brelvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
 if(BRELVANE_BUILD_CLI)
     install(TARGETS brelvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     install(FILES packaging/brelvane-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -27,25 +45,12 @@ endif()
 
 if(BRELVANE_BUILD_UI)
     install(TARGETS brelvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES packaging/brelvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-    install(FILES packaging/org.brelvane.Brelvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(FILES packaging/brelvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES packaging/org.brelvane.brelvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES packaging/org.brelvane.brelvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES packaging/brelvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
     foreach(size 16 24 32 48 64 128 256)
         install(FILES ui/resources/icon-${size}.png RENAME brelvane.png
                 DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
     endforeach()
 endif()
-
-set(CPACK_PACKAGE_NAME brelvane)
-set(CPACK_PACKAGE_VENDOR Brelvane)
-set(CPACK_PACKAGE_CONTACT "Brelvane <maintainers@brelvane.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "C++ class text generator: fields, getters and setters")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Brelvane writes the text of a C++ class from a class name and a list of member declarations: a private field, a getter and a setter per member, in the C++Builder or the Standard style. It has a desktop window in French, the brelvane-cli command and a C++ library.")
-set(CPACK_DEBIAN_PACKAGE_SECTION devel)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's French texts in the window's context menus and its --help.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_GENERATOR DEB)
-include(CPack)
