@@ -2,8 +2,7 @@
 
 #include <string_view>
 
-#include "brelvane/generation_style.h"
-#include "brelvane/utf8.h"
+#include "brelvane/brelvane.h"
 
 namespace brelvane::cli {
 

@@ -10,11 +10,7 @@
 #include <optional>
 #include <sstream>
 
-#include "brelvane/exception.h"
-#include "brelvane/generate_class_text.h"
-#include "brelvane/line_list.h"
-#include "brelvane/text_operations.h"
-#include "brelvane/utf8.h"
+#include "brelvane/brelvane.h"
 #include "cli_options.h"
 #include "output_file.h"
 
@@ -22,6 +18,7 @@ namespace brelvane::cli {
 namespace {
 
 constexpr const char *kProgram = "brelvane-cli : ";
+constexpr std::u16string_view kLineBreak = u"\r\n";
 
 std::string Quoted(const std::string &text) { return "« " + text + " »"; }
 
@@ -77,8 +74,8 @@ bool WriteEncoded(std::u16string_view text, const std::string &lineBreak,
         bytes.clear();
         const std::u16string_view slice = text.substr(start, end - start);
         std::size_t from = 0;
-        for (std::size_t at = FindText(slice, kLineBreak); at != std::u16string_view::npos;
-             at = FindText(slice, kLineBreak, from)) {
+        for (std::size_t at = slice.find(kLineBreak); at != std::u16string_view::npos;
+             at = slice.find(kLineBreak, from)) {
             AppendUtf8(slice.substr(from, at - from), bytes);
             bytes += lineBreak;
             from = at + kLineBreak.size();
@@ -141,8 +138,9 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
                 err, kExitGenerationFailed,
                 std::string(error.what()) + " (ligne de déclaration " + std::to_string(line) + ")");
         }
-        const std::u16string_view result =
-            options.cleaned ? std::u16string_view(run.cleanedDeclarations) : run.output.Text();
+        const std::u16string_view result = options.cleaned
+                                               ? std::u16string_view(run.cleanedDeclarations)
+                                               : std::u16string_view(run.output);
         if (options.outputPath) {
             const std::optional<std::string> error =
                 WriteFileAtomically(*options.outputPath, [&](const ChunkWriter &writeChunk) {

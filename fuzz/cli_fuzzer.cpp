@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "brelvane/clean_declarations.h"
-#include "brelvane/utf8.h"
+#include "brelvane/brelvane.h"
+#include "clean_declarations.h"
 #include "cli_run.h"
 #include "fuzz_text.h"
 

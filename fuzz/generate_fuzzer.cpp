@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "brelvane/clean_declarations.h"
-#include "brelvane/exception.h"
-#include "brelvane/generate_class_text.h"
-#include "brelvane/line_list.h"
+#include "brelvane/brelvane.h"
+#include "clean_declarations.h"
 #include "fuzz_text.h"
+#include "line_list.h"
 
 namespace {
 
@@ -116,28 +115,59 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::u16string> memberLines = LinesOf(cleaned);
     const std::optional<std::size_t> failing = FirstFailingLine(memberLines);
 
+    // The streamed run of each style against the run into memory.
+    const auto checkStreamed = [&](int runStyle, const GenerationRun &inMemory, bool failed) {
+        GenerationRun streamedRun;
+        std::u16string streamed;
+        bool chunksWhole = true;
+        try {
+            GenerateClassText(
+                className, declarations, runStyle, streamedRun, [&](std::u16string_view chunk) {
+                    chunksWhole = chunksWhole && !chunk.empty() && chunk.back() != u'\r' &&
+                                  !(chunk.back() >= 0xD800 && chunk.back() <= 0xDBFF);
+                    streamed += chunk;
+                });
+            Check(!failed, "a run fails the same way streamed and in memory");
+            Check(streamed == inMemory.output, "the streamed output is the output in memory");
+            Check(streamedRun.output.empty(), "a streamed run keeps no output");
+        } catch (const ERangeError &) {
+            Check(failed, "a run fails the same way streamed and in memory");
+            Check(streamed.empty(), "a failing streamed run hands nothing to its sink");
+            Check(streamedRun.output == inMemory.output, "a failed run leaves the same output");
+            Check(streamedRun.failedMemberLine == inMemory.failedMemberLine,
+                  "a failed run names the same member line");
+        }
+        Check(chunksWhole, "no chunk ends inside a line break or a surrogate pair");
+        Check(streamedRun.cleanedDeclarations == inMemory.cleanedDeclarations,
+              "a streamed run cleans the same way");
+    };
+
     GenerationRun builder, standard;
+    const int standardStyle = style == 0 ? 1 : style;
     try {
         GenerateClassText(className, declarations, 0, builder);
-        GenerateClassText(className, declarations, style == 0 ? 1 : style, standard);
     } catch (const ERangeError &) {
         Check(failing.has_value(), "a range error only for a line whose first star ends it");
         Check(builder.failedMemberLine == failing, "the range error names the first such line");
         Check(builder.cleanedDeclarations == cleaned,
               "a failed run keeps its cleaned declarations");
+        checkStreamed(0, builder, true);
         return 0;
     }
+    checkStreamed(0, builder, false);
+    GenerateClassText(className, declarations, standardStyle, standard);
+    checkStreamed(standardStyle, standard, false);
     Check(!failing.has_value(), "a line whose first star ends it raises the range error");
     Check(builder.cleanedDeclarations == cleaned, "the run returns the cleaned declarations");
-    const std::u16string_view output = builder.output.Text();
+    const std::u16string_view output = builder.output;
     Check(output.size() >= 2 && output.substr(output.size() - 2) == u"\r\n",
           "the output ends with CR LF");
     if (fuzz::IsValidUtf16(className) && fuzz::IsValidUtf16(declarations)) {
         Check(fuzz::IsValidUtf16(output), "valid UTF-16 in gives valid UTF-16 out");
-        Check(fuzz::IsValidUtf16(standard.output.Text()), "valid UTF-16 in gives valid UTF-16 out");
+        Check(fuzz::IsValidUtf16(standard.output), "valid UTF-16 in gives valid UTF-16 out");
     }
     // Lines of a class name that holds a line break cannot be told apart.
     if (className.find_first_of(u"\r\n") == std::u16string::npos)
-        CheckStylesAgree(memberLines, output, standard.output.Text());
+        CheckStylesAgree(memberLines, output, standard.output);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "brelvane/line_list.h"
 #include "brelvane/utf8.h"
 
 namespace brelvane::testing {

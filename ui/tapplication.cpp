@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <new>
 
-#include "brelvane/exception.h"
+#include "brelvane/brelvane.h"
 #include "interface_font.h"
 #include "memo_text.h"
 

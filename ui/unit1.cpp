@@ -14,7 +14,6 @@
 #include <exception>
 #include <initializer_list>
 
-#include "brelvane/generation_style.h"
 #include "interface_font.h"
 #include "memo_text.h"
 #include "tapplication.h"
@@ -248,7 +247,7 @@ void TForm1::Button1Click(QObject *) {
     } catch (...) {
         failure = std::current_exception();
     }
-    ShowRun(run_, declarations);
+    ShowRun(run_, declarations, failure != nullptr);
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -261,12 +260,14 @@ void TForm1::Button2Click(QObject *) {
     Button2->setText(narrow ? kNarrowCaption : kWidenCaption);
 }
 
-void TForm1::ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations) {
-    // A run that stopped before its clean-up ended changed no box.
-    if (!run.declarationsCleaned) return;
+void TForm1::ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations,
+                     bool failed) {
+    // A run that failed other than on a member line (memory running out)
+    // leaves no text to show: the boxes stay as they were.
+    if (failed && !run.failedMemberLine) return;
     if (typedDeclarations != run.cleanedDeclarations)
         ReplaceTextUndoably(*Memo1, ToMemoText(run.cleanedDeclarations));
-    Memo2->setPlainText(ToMemoText(run.output.Text()));
+    Memo2->setPlainText(ToMemoText(run.output));
 }
 
 void TForm1::SelectMemberLine(std::size_t memberLine) {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cstddef>
 
-#include "brelvane/generate_class_text.h"
+#include "brelvane/brelvane.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,7 +52,7 @@ private:
     void PlaceButton2();
     // Shows the cleaned declarations and the output as the run left them;
     // the declarations box is rewritten only where the clean-up changed it.
-    void ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations);
+    void ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations, bool failed);
     void SelectMemberLine(std::size_t memberLine);
 
     // The generator's buffers, kept from run to run so that their memory is reused.

@@ -12,7 +12,7 @@ int main() {
         std::fprintf(stderr, "%s (line %zu)\n", error.what(), *run.failedMemberLine + 1);
         return 1;
     }
-    const std::string text = brelvane::EncodeUtf8(run.output.Text());
+    const std::string text = brelvane::EncodeUtf8(run.output);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }

@@ -1,6 +1,6 @@
-#include "brelvane/clean_declarations.h"
+#include "clean_declarations.h"
 
-#include "brelvane/text_operations.h"
+#include "text_operations.h"
 
 namespace brelvane {
 

@@ -1,121 +1,196 @@
 #include "brelvane/generate_class_text.h"
 
-#include <functional>
+#include <new>
+#include <vector>
 
-#include "brelvane/add_member_accessors.h"
-#include "brelvane/add_member_fields_and_properties.h"
-#include "brelvane/assemble_output.h"
-#include "brelvane/class_skeleton.h"
-#include "brelvane/clean_declarations.h"
+#include "add_member_accessors.h"
+#include "add_member_fields_and_properties.h"
+#include "class_skeleton.h"
+#include "clean_declarations.h"
+#include "line_list.h"
+#include "member_split.h"
 
 namespace brelvane {
-namespace {
 
-bool PointsInto(std::u16string_view text, const char16_t *storage, std::size_t capacity) {
-    std::less_equal<const char16_t *> notAfter;
-    return !text.empty() && storage && notAfter(storage, text.data()) &&
-           notAfter(text.data(), storage + capacity);
-}
-
-bool PointsInto(std::u16string_view text, const LineList &list) {
-    return PointsInto(text, list.Text().data(), list.Capacity());
-}
-
-bool PointsIntoRun(std::u16string_view text, const GenerationRun &run) {
-    return PointsInto(text, run.cleanedDeclarations.data(), run.cleanedDeclarations.capacity()) ||
-           PointsInto(text, run.output) || PointsInto(text, run.methodDeclarations) ||
-           PointsInto(text, run.implementation) || PointsInto(text, run.eventFields) ||
-           PointsInto(text, run.publishedBlock);
-}
-
-// How much of the cleaned declarations the member steps turn into lines:
-// only a line with a space yields fields, only one with a space or a star
-// yields accessors.
-struct MemberTextSizes {
-    std::size_t fieldLines = 0, fieldCharacters = 0;
-    std::size_t accessorLines = 0, accessorCharacters = 0;
+// The run's working memory, kept from run to run.
+struct GenerationRun::Memory {
+    std::u16string className;
+    // The clean-up writes here, then trades places with cleanedDeclarations,
+    // so that the declarations may point into the run's own texts.
+    std::u16string cleaning;
+    // The member lines that yield lines, split once, in order.
+    std::vector<MemberSplit> members;
+    NameStore names;
 };
 
-MemberTextSizes MeasureMemberText(std::u16string_view cleaned) {
-    MemberTextSizes sizes;
-    ForEachLine(cleaned, [&sizes](std::u16string_view line) {
-        const bool space = FindCharacter(line, u' ') != std::u16string_view::npos;
-        if (space) {
-            ++sizes.fieldLines;
-            sizes.fieldCharacters += line.size();
-        }
-        if (space || FindCharacter(line, u'*') != std::u16string_view::npos) {
-            ++sizes.accessorLines;
-            sizes.accessorCharacters += line.size();
-        }
-    });
-    return sizes;
+GenerationRun::GenerationRun() : memory_(std::make_unique<Memory>()) {}
+GenerationRun::~GenerationRun() = default;
+GenerationRun::GenerationRun(GenerationRun &&) noexcept = default;
+GenerationRun &GenerationRun::operator=(GenerationRun &&) noexcept = default;
+
+namespace {
+
+// The length of every section of the output, in characters, line breaks
+// included, in the order the sections follow each other.
+struct SectionSizes {
+    LineMeasure head, fields, events, protectedHead, declarations, published, end, definitions;
+
+    std::size_t Total() const noexcept {
+        return head.Characters() + fields.Characters() + events.Characters() +
+               protectedHead.Characters() + declarations.Characters() + published.Characters() +
+               end.Characters() + definitions.Characters();
+    }
+};
+
+// Writes the sections in their order, each from the member splits.
+template <bool builderStyle, typename Lines>
+void WriteSections(std::u16string_view className, const std::vector<MemberSplit> &members,
+                   Lines &output) {
+    AppendClassHead(className, output);
+    for (const MemberSplit &member : members)
+        if (member.yieldsFields) AppendFieldLine(member, output);
+    if constexpr (builderStyle) {
+        for (const MemberSplit &member : members)
+            if (member.yieldsFields) AppendEventLine(member, output);
+    }
+    output.Append(u"protected:");
+    AppendConstructorDeclarations(className, output);
+    for (const MemberSplit &member : members)
+        if (member.yieldsAccessors) AppendAccessorDeclarations<builderStyle>(member, output);
+    if constexpr (builderStyle) {
+        output.Append(u"__published:");
+        for (const MemberSplit &member : members)
+            if (member.yieldsFields) AppendPropertyLines(member, output);
+    }
+    output.Append(u"};");
+    output.Append(u"");
+    AppendConstructorDefinitions(className, output);
+    for (const MemberSplit &member : members)
+        if (member.yieldsAccessors)
+            AppendAccessorDefinitions<builderStyle>(member, className, output);
 }
 
-// Reserves room for the lines the member steps will append, from bounds on
-// their length per character and per line of the member lines that yield
-// them. Room that stays unused is never touched, so it costs address space
-// only; the buffers then grow without copying themselves again and again.
-void ReserveMemberBuffers(GenerationRun &run, std::size_t classNameSize) {
-    const MemberTextSizes sizes = MeasureMemberText(run.cleanedDeclarations);
-    run.output.Reserve(run.output.Text().size() + sizes.fieldCharacters + 8 * sizes.fieldLines);
-    run.eventFields.Reserve(3 * sizes.fieldCharacters + 64 * sizes.fieldLines);
-    run.publishedBlock.Reserve(16 + 13 * sizes.fieldCharacters + 320 * sizes.fieldLines);
-    run.methodDeclarations.Reserve(run.methodDeclarations.Text().size() +
-                                   4 * sizes.accessorCharacters + 64 * sizes.accessorLines);
-    run.implementation.Reserve(run.implementation.Text().size() + 12 * sizes.accessorCharacters +
-                               (2 * classNameSize + 440) * sizes.accessorLines);
+// What a run writes on the range error: the class head and the field lines.
+template <typename Lines>
+void WriteHeadAndFields(std::u16string_view className, const std::vector<MemberSplit> &members,
+                        Lines &output) {
+    AppendClassHead(className, output);
+    for (const MemberSplit &member : members)
+        if (member.yieldsFields) AppendFieldLine(member, output);
 }
+
+// Makes `text` exactly `size` characters long for the caller to overwrite,
+// writing as few characters as it can before.
+void ResizeForOverwrite(std::u16string &text, std::size_t size) {
+    if (size > text.max_size()) throw std::bad_alloc();
+    // Kept characters would be copied by a reallocation for nothing.
+    if (text.capacity() < size) text.clear();
+    text.resize(size);
+}
+
+template <typename Write>
+void WriteInto(std::u16string &text, std::size_t size, Write write) {
+    ResizeForOverwrite(text, size);
+    LineList lines(text.data(), text.data() + size);
+    write(lines);
+}
+
+// Characters handed to a sink at a time: small enough to stay in the
+// processor's cache between the writer and the sink.
+constexpr std::size_t kChunkSize = 8192;
 
 }  // namespace
 
+// Runs one generation: the clean-up, a first pass that splits every member
+// line and measures every section, then the output written once.
+class RunWriter {
+public:
+    static void Run(std::u16string_view className, std::u16string_view declarations, int style,
+                    GenerationRun &run, const OutputSink *sink) {
+        GenerationRun::Memory &memory = *run.memory_;
+        run.failedMemberLine.reset();
+        try {
+            memory.className.assign(className);
+            CleanDeclarations(declarations, memory.cleaning);
+            run.cleanedDeclarations.swap(memory.cleaning);
+            if (style == kCppBuilderStyle)
+                Generate<true>(memory, run, sink);
+            else
+                Generate<false>(memory, run, sink);
+        } catch (const ERangeError &) {
+            throw;
+        } catch (...) {
+            run.output.clear();
+            throw;
+        }
+    }
+
+private:
+    template <bool builderStyle>
+    static void Generate(GenerationRun::Memory &memory, GenerationRun &run,
+                         const OutputSink *sink) {
+        const std::u16string_view className = memory.className;
+        memory.members.clear();
+        memory.names.Clear();
+        SectionSizes sizes;
+        AppendClassHead(className, sizes.head);
+        sizes.protectedHead.Append(u"protected:");
+        AppendConstructorDeclarations(className, sizes.protectedHead);
+        if constexpr (builderStyle) sizes.published.Append(u"__published:");
+        sizes.end.Append(u"};");
+        sizes.end.Append(u"");
+        AppendConstructorDefinitions(className, sizes.end);
+
+        std::size_t memberIndex = 0;
+        try {
+            ForEachLine(run.cleanedDeclarations, [&](std::u16string_view memberLine) {
+                const MemberSplit member = SplitMemberLine(memberLine, builderStyle, memory.names);
+                if (member.yieldsFields || member.yieldsAccessors || member.raisesRangeError) {
+                    memory.members.push_back(member);
+                    AddMemberFieldsAndProperties(member, builderStyle, sizes.fields, sizes.events,
+                                                 sizes.published);
+                    AddMemberAccessors(member, className, builderStyle, sizes.declarations,
+                                       sizes.definitions);
+                }
+                ++memberIndex;
+            });
+        } catch (const ERangeError &) {
+            WriteInto(
+                run.output, sizes.head.Characters() + sizes.fields.Characters(),
+                [&](LineList &lines) { WriteHeadAndFields(className, memory.members, lines); });
+            run.failedMemberLine = memberIndex;
+            throw;
+        }
+
+        if (sink) {
+            run.output.clear();
+            char16_t chunk[kChunkSize];
+            LineList lines(chunk, chunk + kChunkSize, sink);
+            WriteSections<builderStyle>(className, memory.members, lines);
+            lines.Flush();
+            return;
+        }
+        WriteInto(run.output, sizes.Total(), [&](LineList &lines) {
+            WriteSections<builderStyle>(className, memory.members, lines);
+        });
+    }
+};
+
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
                        GenerationRun &run) {
-    // Inputs taken from the run's own texts, such as the cleaned declarations
-    // of its previous run, are copied before the run rewrites them.
-    if (PointsIntoRun(className, run) || PointsIntoRun(declarations, run)) {
-        const std::u16string ownClassName(className), ownDeclarations(declarations);
-        GenerateClassText(ownClassName, ownDeclarations, style, run);
-        return;
-    }
+    RunWriter::Run(className, declarations, style, run, nullptr);
+}
 
-    run.failedMemberLine.reset();
-    run.declarationsCleaned = false;
-    CleanDeclarations(declarations, run.cleanedDeclarations);
-    run.declarationsCleaned = true;
-
-    run.output.Clear();
-    run.methodDeclarations.Clear();
-    run.implementation.Clear();
-    run.eventFields.Clear();
-    run.publishedBlock.Clear();
-    run.publishedBlock.Append(u"__published:");
-
-    AppendClassSkeleton(className, run.output, run.methodDeclarations, run.implementation);
-    ReserveMemberBuffers(run, className.size());
-
-    std::size_t memberIndex = 0;
-    try {
-        ForEachLine(run.cleanedDeclarations, [&](std::u16string_view memberLine) {
-            AddMemberFieldsAndProperties(memberLine, run.output, run.eventFields,
-                                         run.publishedBlock);
-            AddMemberAccessors(memberLine, className, style, run.methodDeclarations,
-                               run.implementation);
-            ++memberIndex;
-        });
-    } catch (...) {
-        run.failedMemberLine = memberIndex;
-        throw;
-    }
-
-    AssembleOutput(run, style);
+void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
+                       GenerationRun &run, const OutputSink &sink) {
+    RunWriter::Run(className, declarations, style, run, &sink);
 }
 
 GeneratedClassText GenerateClassText(std::u16string_view className,
                                      std::u16string_view declarations, int style) {
     GenerationRun run;
     GenerateClassText(className, declarations, style, run);
-    return {std::move(run.cleanedDeclarations), std::u16string(run.output.Text())};
+    return {std::move(run.cleanedDeclarations), std::move(run.output)};
 }
 
 }  // namespace brelvane

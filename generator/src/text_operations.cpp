@@ -1,4 +1,4 @@
-#include "brelvane/text_operations.h"
+#include "text_operations.h"
 
 #include <algorithm>
 

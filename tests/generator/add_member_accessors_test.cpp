@@ -1,7 +1,8 @@
-#include "brelvane/add_member_accessors.h"
+#include "add_member_accessors.h"
 
 #include "brelvane/exception.h"
-#include "brelvane/generation_style.h"
+#include "brelvane/generate_class_text.h"
+#include "collected_lines.h"
 #include "test_text.h"
 
 namespace brelvane {
@@ -10,14 +11,22 @@ namespace {
 using testing::Lines;
 
 struct Accessors {
-    LineList methodDeclarations, implementation;
+    testing::CollectedLines methodDeclarations, implementation;
 };
+
+// The accessor step of one member line, from the split that the run makes of it.
+void AddTo(Accessors &lists, std::u16string_view memberLine, int style,
+           std::u16string_view className = u"TSample") {
+    NameStore names;
+    const bool builder = style == kCppBuilderStyle;
+    AddMemberAccessors(SplitMemberLine(memberLine, builder, names), className, builder,
+                       lists.methodDeclarations, lists.implementation);
+}
 
 Accessors Add(std::u16string_view memberLine, int style,
               std::u16string_view className = u"TSample") {
     Accessors lists;
-    AddMemberAccessors(memberLine, className, style, lists.methodDeclarations,
-                       lists.implementation);
+    AddTo(lists, memberLine, style, className);
     return lists;
 }
 
@@ -144,8 +153,7 @@ TEST(AddMemberAccessors, StarAsLastCharacterRaisesRangeError) {
         Accessors lists;
         lists.methodDeclarations.Append(u"    TSample();");
         try {
-            AddMemberAccessors(memberLine, u"TSample", kCppBuilderStyle, lists.methodDeclarations,
-                               lists.implementation);
+            AddTo(lists, memberLine, kCppBuilderStyle);
             ADD_FAILURE() << "no range error";
         } catch (const ERangeError &error) {
             EXPECT_EQ(kRangeErrorMessage, error.Message());

@@ -1,7 +1,9 @@
-#include "brelvane/add_member_fields_and_properties.h"
+#include "add_member_fields_and_properties.h"
 
 #include <vector>
 
+#include "brelvane/generate_class_text.h"
+#include "collected_lines.h"
 #include "test_text.h"
 
 namespace brelvane {
@@ -10,19 +12,27 @@ namespace {
 using testing::Lines;
 
 struct Appended {
-    LineList output, eventFields, publishedBlock;
+    testing::CollectedLines output, eventFields, publishedBlock;
 };
 
-Appended Add(std::u16string_view memberLine) {
+// The field step of one member line, from the split that the run makes of it.
+void AddTo(Appended &lists, std::u16string_view memberLine, int style = kCppBuilderStyle) {
+    NameStore names;
+    const bool builder = style == kCppBuilderStyle;
+    AddMemberFieldsAndProperties(SplitMemberLine(memberLine, builder, names), builder, lists.output,
+                                 lists.eventFields, lists.publishedBlock);
+}
+
+Appended Add(std::u16string_view memberLine, int style = kCppBuilderStyle) {
     Appended lists;
-    AddMemberFieldsAndProperties(memberLine, lists.output, lists.eventFields, lists.publishedBlock);
+    AddTo(lists, memberLine, style);
     return lists;
 }
 
 struct MemberCase {
     std::u16string_view memberLine;
     std::u16string_view field;
-    std::u16string_view event;  // as appended, before the assembly removes the stars
+    std::u16string_view event;  // named without the stars of the member
     std::u16string_view property;
     std::u16string_view eventName;  // the name in the three event properties
 };
@@ -49,31 +59,31 @@ TEST(AddMemberFieldsAndProperties, AppendsFieldEventsAndPropertiesOfEachMemberLi
          u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
          u"    __property int Count = {read=GetCount, write=SetCount};", u"Count"},
         {u"TStrings *Items", u"    TStrings *FItems;",
-         u"    TNotifyEvent FBefore*ItemsChange, FOn*ItemsChange, FAfter*ItemsChange;",
+         u"    TNotifyEvent FBeforeItemsChange, FOnItemsChange, FAfterItemsChange;",
          u"    __property TStrings* Items = {read=GetItems, write=SetItems};", u"Items"},
         {u"char **Buf", u"    char *F*Buf;",
-         u"    TNotifyEvent FBefore**BufChange, FOn**BufChange, FAfter**BufChange;",
+         u"    TNotifyEvent FBeforeBufChange, FOnBufChange, FAfterBufChange;",
          u"    __property char* Buf = {read=GetBuf, write=SetBuf};", u"Buf"},
         {u"char* *Buf", u"    char *FBuf;",
-         u"    TNotifyEvent FBefore*BufChange, FOn*BufChange, FAfter*BufChange;",
+         u"    TNotifyEvent FBeforeBufChange, FOnBufChange, FAfterBufChange;",
          u"    __property char* Buf = {read=GetBuf, write=SetBuf};", u"Buf"},
         {u"unsigned int Size", u"    unsigned Fint Size;",
          u"    TNotifyEvent FBeforeintSizeChange, FOnintSizeChange, FAfterintSizeChange;",
          u"    __property unsigned intSize = {read=GetintSize, write=SetintSize};", u"intSize"},
         {u"const char *Text", u"    const *Fhar *Text;",
-         u"    TNotifyEvent FBeforechar*TextChange, FOnchar*TextChange, FAfterchar*TextChange;",
+         u"    TNotifyEvent FBeforecharTextChange, FOncharTextChange, FAftercharTextChange;",
          u"    __property const* charText = {read=GetcharText, write=SetcharText};", u"charText"},
         {u"int  a", u"    int F a;", u"    TNotifyEvent FBeforeaChange, FOnaChange, FAfteraChange;",
          u"    __property int a = {read=Geta, write=Seta};", u"a"},
         {u"TStrings  *Items", u"    TStrings *F*Items;",
-         u"    TNotifyEvent FBefore*ItemsChange, FOn*ItemsChange, FAfter*ItemsChange;",
+         u"    TNotifyEvent FBeforeItemsChange, FOnItemsChange, FAfterItemsChange;",
          u"    __property TStrings* Items = {read=GetItems, write=SetItems};", u"Items"},
         {u"int Count ", u"    int FCount ;",
          u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
          u"    __property int Count = {read=GetCount, write=SetCount};", u"Count"},
         {u"int ", u"    int F;", u"    TNotifyEvent FBeforeChange, FOnChange, FAfterChange;",
          u"    __property int = {read=Get, write=Set};", u""},
-        {u"int *", u"    int *F;", u"    TNotifyEvent FBefore*Change, FOn*Change, FAfter*Change;",
+        {u"int *", u"    int *F;", u"    TNotifyEvent FBeforeChange, FOnChange, FAfterChange;",
          u"    __property int* = {read=Get, write=Set};", u""},
     };
     for (const MemberCase &c : cases) verifyMember(c);
@@ -84,6 +94,25 @@ TEST(AddMemberFieldsAndProperties, MemberLineWithoutSpaceAppendsNothing) {
         SCOPED_TRACE(testing::Utf8(memberLine));
         const Appended lists = Add(memberLine);
         EXPECT_TRUE(lists.output.Empty());
+        EXPECT_TRUE(lists.eventFields.Empty());
+        EXPECT_TRUE(lists.publishedBlock.Empty());
+    }
+}
+
+// Lines that begin with a space never come out of the clean-up; the pair of
+// spaces around their empty property type is written as one, after the indent.
+TEST(AddMemberFieldsAndProperties, PairOfSpacesAroundAnEmptyPartBecomesOne) {
+    const Appended named = Add(u" x");
+    EXPECT_EQ(Lines({u"     Fx;"}), named.output.Text());
+    EXPECT_EQ(u"    __property x = {read=Getx, write=Setx};", named.publishedBlock[0]);
+    EXPECT_EQ(u"    __property  = {read=Get, write=Set};", Add(u" ").publishedBlock[0]);
+}
+
+TEST(AddMemberFieldsAndProperties, StandardStyleAppendsOnlyTheField) {
+    for (int style : {kStandardStyle, -1, 2}) {
+        SCOPED_TRACE(style);
+        const Appended lists = Add(u"TStrings *Items", style);
+        EXPECT_EQ(Lines({u"    TStrings *FItems;"}), lists.output.Text());
         EXPECT_TRUE(lists.eventFields.Empty());
         EXPECT_TRUE(lists.publishedBlock.Empty());
     }
@@ -101,8 +130,8 @@ TEST(AddMemberFieldsAndProperties, AppendsAfterTheLinesAlreadyThere) {
     Appended lists;
     lists.output.Append(u"private:");
     lists.publishedBlock.Append(u"__published:");
-    AddMemberFieldsAndProperties(u"int a", lists.output, lists.eventFields, lists.publishedBlock);
-    AddMemberFieldsAndProperties(u"int b", lists.output, lists.eventFields, lists.publishedBlock);
+    AddTo(lists, u"int a");
+    AddTo(lists, u"int b");
     EXPECT_EQ(Lines({u"private:", u"    int Fa;", u"    int Fb;"}), lists.output.Text());
     EXPECT_EQ(9u, lists.publishedBlock.Count());
     EXPECT_EQ(u"__published:", lists.publishedBlock[0]);

@@ -1,6 +1,6 @@
-#include "brelvane/clean_declarations.h"
+#include "clean_declarations.h"
 
-#include "brelvane/line_list.h"
+#include "line_list.h"
 #include "test_text.h"
 
 namespace brelvane {

@@ -1,7 +1,10 @@
 #include "brelvane/generate_class_text.h"
 
+#include <vector>
+
 #include "brelvane/exception.h"
-#include "brelvane/generation_style.h"
+#include "class_skeleton.h"
+#include "line_list.h"
 #include "test_text.h"
 
 namespace brelvane {
@@ -13,6 +16,29 @@ const std::u16string kSeparator(kSeparatorLine);
 
 std::u16string Output(std::u16string_view className, std::u16string_view declarations, int style) {
     return GenerateClassText(className, declarations, style).output;
+}
+
+// The output of a streamed run on a fresh run object, and the chunks it came in.
+struct Streamed {
+    std::u16string output;
+    std::vector<std::u16string> chunks;
+};
+
+Streamed Stream(std::u16string_view className, std::u16string_view declarations, int style,
+                GenerationRun &run) {
+    Streamed streamed;
+    GenerateClassText(className, declarations, style, run, [&streamed](std::u16string_view chunk) {
+        streamed.output += chunk;
+        streamed.chunks.emplace_back(chunk);
+    });
+    return streamed;
+}
+
+// Line i of a text, counted from 0.
+std::u16string_view LineOf(std::u16string_view text, std::size_t i) {
+    std::vector<std::u16string_view> lines;
+    ForEachLine(text, [&lines](std::u16string_view line) { lines.push_back(line); });
+    return lines.at(i);
 }
 
 TEST(GenerateClassText, WithoutMembersWritesTheSkeleton) {
@@ -212,7 +238,7 @@ TEST(GenerateClassText, MembersWithoutSpaceGetNoFieldButMayGetAccessors) {
 
 TEST(GenerateClassText, RangeErrorLeavesTheHeadAndFieldsWrittenSoFar) {
     GenerationRun run;
-    run.output.Append(u"previous output");
+    run.output = u"previous output";
     try {
         GenerateClassText(u"TSample", u"int Count\r\nint* \r\nbool Flag", kCppBuilderStyle, run);
         FAIL() << "no range error";
@@ -222,16 +248,26 @@ TEST(GenerateClassText, RangeErrorLeavesTheHeadAndFieldsWrittenSoFar) {
     ASSERT_TRUE(run.failedMemberLine);
     EXPECT_EQ(1u, *run.failedMemberLine);
     EXPECT_EQ(u"int Count\r\nint *\r\nbool Flag", run.cleanedDeclarations);
-    EXPECT_EQ(Lines({kSeparator, u"class TSample", u"{", u"private:", u"    int FCount;",
-                     u"    int *F;"}),
-              run.output.Text());
-    EXPECT_EQ(4u, run.methodDeclarations.Count());
-    EXPECT_EQ(u"    TNotifyEvent FBefore*Change, FOn*Change, FAfter*Change;", run.eventFields[1]);
+    const std::u16string headAndFields = Lines(
+        {kSeparator, u"class TSample", u"{", u"private:", u"    int FCount;", u"    int *F;"});
+    EXPECT_EQ(headAndFields, run.output);
+
+    // A streamed run fails the same way and hands nothing to its sink.
+    GenerationRun streamedRun;
+    streamedRun.output = u"previous output";
+    try {
+        const Streamed streamed =
+            Stream(u"TSample", u"int Count\r\nint* \r\nbool Flag", kCppBuilderStyle, streamedRun);
+        ADD_FAILURE() << "no range error; streamed " << streamed.chunks.size() << " chunks";
+    } catch (const ERangeError &) {
+    }
+    EXPECT_EQ(std::optional<std::size_t>(1), streamedRun.failedMemberLine);
+    EXPECT_EQ(headAndFields, streamedRun.output);
 
     // The same run object serves the next run, which starts afresh.
     GenerateClassText(u"TSample", u"bool Flag", kStandardStyle, run);
     EXPECT_FALSE(run.failedMemberLine);
-    EXPECT_EQ(Output(u"TSample", u"bool Flag", kStandardStyle), run.output.Text());
+    EXPECT_EQ(Output(u"TSample", u"bool Flag", kStandardStyle), run.output);
 }
 
 TEST(GenerateClassText, SecondRunOnTheCleanedTextMayDiffer) {
@@ -248,9 +284,13 @@ TEST(GenerateClassText, RunObjectCanCleanItsOwnCleanedDeclarationsAgain) {
     EXPECT_EQ(u"int  a\r\nchar * *b", run.cleanedDeclarations);
     GenerateClassText(u"T", run.cleanedDeclarations, kStandardStyle, run);
     EXPECT_EQ(u"int a\r\nchar  **b", run.cleanedDeclarations);
-    const std::u16string className(run.output[1].substr(6));
-    GenerateClassText(run.output[1].substr(6), u"", kStandardStyle, run);
-    EXPECT_EQ(u"class " + className, run.output[1]);
+    const std::u16string className(LineOf(run.output, 1).substr(6));
+    GenerateClassText(LineOf(run.output, 1).substr(6), u"", kStandardStyle, run);
+    EXPECT_EQ(u"class " + className, LineOf(run.output, 1));
+    // Declarations taken from the run's own output.
+    GenerateClassText(u"T", u"int ab", kStandardStyle, run);
+    GenerateClassText(u"T", LineOf(run.output, 4), kStandardStyle, run);
+    EXPECT_EQ(u"int Fab", run.cleanedDeclarations);
 }
 
 TEST(GenerateClassText, OutputNeverHoldsALoneSurrogate) {
@@ -280,6 +320,45 @@ TEST(GenerateClassText, LargeInputsStayLinear) {
     const GeneratedClassText result = GenerateClassText(u"T", many, kStandardStyle);
     EXPECT_EQ(200'000u, CountLines(result.cleanedDeclarations));
     EXPECT_EQ(19u + 13u * 200'000u, CountLines(result.output));
+}
+
+TEST(GenerateClassText, StreamedRunHandsTheSameOutputInChunks) {
+    std::u16string many;
+    for (int i = 0; i < 3000; ++i) many += u"TStrings *Items\U0001D400;\r\n";
+    // A name longer than a chunk, ending in a surrogate pair.
+    const std::u16string longName = u"int " + std::u16string(20'000, u'x') + u"\U0001D400";
+    for (const std::u16string &declarations : {kTwoMembers, many, longName, std::u16string()}) {
+        for (int style : {kCppBuilderStyle, kStandardStyle}) {
+            SCOPED_TRACE(testing::Utf8(declarations.substr(0, 40)));
+            SCOPED_TRACE(style);
+            GenerationRun run;
+            const Streamed streamed = Stream(u"TSample", declarations, style, run);
+            EXPECT_EQ(Output(u"TSample", declarations, style), streamed.output);
+            EXPECT_TRUE(run.output.empty());
+            EXPECT_FALSE(run.failedMemberLine);
+            for (const std::u16string &chunk : streamed.chunks) {
+                ASSERT_FALSE(chunk.empty());
+                EXPECT_NE(u'\r', chunk.back());
+                EXPECT_FALSE(chunk.back() >= 0xD800 && chunk.back() <= 0xDBFF);
+            }
+        }
+    }
+}
+
+TEST(GenerateClassText, ErrorOfTheSinkEndsTheRun) {
+    GenerationRun run;
+    int calls = 0;
+    std::u16string many;
+    for (int i = 0; i < 3000; ++i) many += u"int a\r\n";
+    EXPECT_THROW(GenerateClassText(u"T", many, kCppBuilderStyle, run,
+                                   [&calls](std::u16string_view) {
+                                       ++calls;
+                                       throw std::runtime_error("disk full");
+                                   }),
+                 std::runtime_error);
+    EXPECT_EQ(1, calls);
+    EXPECT_FALSE(run.failedMemberLine);
+    EXPECT_TRUE(run.output.empty());
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
-#include "brelvane/line_list.h"
+#include "line_list.h"
 
 #include <vector>
 
+#include "clean_declarations.h"
 #include "test_text.h"
 
 namespace brelvane {
 namespace {
 
-std::vector<std::u16string> LinesOf(const LineList &list) {
+std::vector<std::u16string> LinesOf(std::u16string_view text) {
     std::vector<std::u16string> lines;
-    for (std::size_t i = 0; i < list.Count(); ++i) lines.emplace_back(list[i]);
+    ForEachLine(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -29,43 +30,60 @@ TEST(LineList, CutsItsTextAtEveryCrLfWithNoLineAfterAFinalBreak) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Utf8(c.text));
-        EXPECT_EQ(c.lines, LinesOf(LineList(c.text)));
+        EXPECT_EQ(c.lines, LinesOf(c.text));
         EXPECT_EQ(c.lines.size(), CountLines(c.text));
     }
 }
 
 TEST(LineList, TextIsEveryLineFollowedByCrLf) {
-    LineList list;
+    char16_t block[64];
+    LineList list(block, block + 64);
     EXPECT_EQ(u"", list.Text());
     list.Append(u"class X");
-    list.Append({u"    ", u"X", u"();"});
+    list.Append(u"    ", u"X", u"();");
     list.Append(u"");
     EXPECT_EQ(testing::Lines({u"class X", u"    X();", u""}), list.Text());
-    EXPECT_EQ(3u, list.Count());
+    LineMeasure measure;
+    measure.Append(u"class X");
+    measure.Append(u"    ", u"X", u"();");
+    measure.Append(u"");
+    EXPECT_EQ(list.Text().size(), measure.Characters());
 }
 
-TEST(LineList, SetLineChangesOnlyThatLine) {
-    LineList list(u"  a\r\nb\r\n   c\r\n");
-    list.SetLine(0, u"a");
-    list.SetLine(2, u"long line c");
-    EXPECT_EQ(testing::Lines({u"a", u"b", u"long line c"}), list.Text());
-    EXPECT_EQ(u"long line c", list[2]);
-    EXPECT_EQ(u"b", list[1]);
+TEST(LineList, StrippingALineChangesOnlyThatLine) {
+    std::u16string text = u"  a\r\nb\r\n   c\r\n";
+    StripLeadingSpaces(text);
+    EXPECT_EQ(testing::Lines({u"a", u"b", u"c"}), text);
 }
 
-TEST(LineList, AppendLinesLeavesTheOtherListAsItWas) {
-    LineList head(u"head\r\n");
-    const LineList body(u"one\r\ntwo\r\n");
-    head.AppendLines(body);
-    head.Append(u"tail");
-    EXPECT_EQ((std::vector<std::u16string>{u"head", u"one", u"two", u"tail"}), LinesOf(head));
-    EXPECT_EQ(testing::Lines({u"one", u"two"}), body.Text());
-}
-
-TEST(LineList, AppendCollapsingSpacesKeepsTheIndent) {
-    LineList list;
-    list.AppendCollapsingSpaces(u"    ", {u"a ", u" b", u"   c"});
-    EXPECT_EQ(u"    a b  c", list[0]);
+// A block far smaller than the lines: the sink gets every line in order, and
+// no chunk ends between CR and LF or inside a surrogate pair.
+TEST(LineList, SinkReceivesTheLinesInOrderThroughAFullBlock) {
+    for (std::size_t blockSize : {2u, 3u, 7u, 64u}) {
+        SCOPED_TRACE(blockSize);
+        std::u16string received;
+        std::vector<std::u16string> chunks;
+        const OutputSink sink = [&](std::u16string_view chunk) {
+            received += chunk;
+            chunks.emplace_back(chunk);
+        };
+        std::vector<char16_t> block(blockSize);
+        LineList list(block.data(), block.data() + blockSize, &sink);
+        list.Append(u"head");
+        list.Append(u"a\U0001D400b", u"\U0001D400", u"long line, longer than the block");
+        list.Append(u"");
+        list.Append(u"tail\U0001D400");
+        list.Flush();
+        EXPECT_EQ(
+            testing::Lines({u"head", u"a\U0001D400b\U0001D400long line, longer than the block", u"",
+                            u"tail\U0001D400"}),
+            received);
+        for (const std::u16string &chunk : chunks) {
+            ASSERT_FALSE(chunk.empty());
+            EXPECT_NE(u'\r', chunk.back());
+            EXPECT_FALSE(chunk.back() >= 0xD800 && chunk.back() <= 0xDBFF);
+        }
+    }
 }
 
 }  // namespace

@@ -15,8 +15,7 @@
 #include <memory>
 #include <new>
 
-#include "brelvane/generate_class_text.h"
-#include "brelvane/generation_style.h"
+#include "brelvane/brelvane.h"
 #include "memo_text.h"
 #include "run_application.h"
 #include "tapplication.h"

@@ -2,35 +2,73 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "brelvane/line_list.h"
-
 namespace brelvane {
 
-// Everything a run writes, kept by the caller so that a failed run still
-// shows what it had produced when it stopped.
-struct GenerationRun {
+// The style is an index of the style choice: 0 is the "C++Builder" style with
+// __fastcall accessors, events and published properties; every other value is
+// the "Standard" style.
+inline constexpr int kCppBuilderStyle = 0;
+inline constexpr int kStandardStyle = 1;
+
+// The declarations as the member steps read them: no semicolon, no tab, no
+// space at the start of a line, "* " turned into " *", every break CR LF.
+std::u16string CleanDeclarations(std::u16string_view declarations);
+
+// Receives the output of a streamed run, in order, one chunk after another. A
+// chunk never ends between the CR and the LF of a line break, nor between the
+// two halves of a surrogate pair.
+using OutputSink = std::function<void(std::u16string_view chunk)>;
+
+// What a run leaves for its caller, kept from run to run so that a failed run
+// still shows what it had produced, and so that its working memory is reused.
+//
+// After a run that ends normally, `cleanedDeclarations` holds the cleaned
+// text, `output` the class text (empty when it went to a sink) and
+// `failedMemberLine` nothing. After the range error, `cleanedDeclarations`
+// holds the cleaned text, `output` the class head and the field lines of the
+// member lines up to and including the failing one, and `failedMemberLine`
+// that line, counted from 0. After any other failure (memory running out, or
+// an error thrown by the sink) `output` is empty and `failedMemberLine` holds
+// nothing.
+class GenerationRun {
+public:
+    GenerationRun();
+    ~GenerationRun();
+    GenerationRun(GenerationRun &&) noexcept;
+    GenerationRun &operator=(GenerationRun &&) noexcept;
+    GenerationRun(const GenerationRun &) = delete;
+    GenerationRun &operator=(const GenerationRun &) = delete;
+
     std::u16string cleanedDeclarations;
-    // False until the clean-up has ended: before, the run has changed nothing.
-    bool declarationsCleaned = false;
-    LineList output;
-    LineList methodDeclarations;
-    LineList implementation;
-    LineList eventFields;
-    LineList publishedBlock;
-    // The member line, counted from 0, on which the run failed.
+    std::u16string output;
     std::optional<std::size_t> failedMemberLine;
+
+private:
+    friend class RunWriter;
+    struct Memory;
+    std::unique_ptr<Memory> memory_;
 };
 
-// Runs the five stages (clean-up, reset, class skeleton, member lines,
-// assembly) into `run`. An error of a member step (ERangeError, or memory
-// running out) leaves `run` as the failing step left it, with
-// failedMemberLine set, and propagates.
+// Runs the clean-up, the class skeleton, the member lines and the assembly
+// into `run`. The class name is copied once when the run starts and the
+// declarations are read only by the clean-up, which writes into the run's
+// own memory: either may point into `run.cleanedDeclarations` or
+// `run.output`. Raises ERangeError for a member line whose first star is its
+// last character, before any of the output is written.
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
                        GenerationRun &run);
+
+// The same run, handing the output to `sink` instead of `run.output`. A run
+// that fails hands nothing to the sink; an error thrown by the sink ends the
+// run and propagates. The sink must not start another run on `run`.
+void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
+                       GenerationRun &run, const OutputSink &sink);
 
 struct GeneratedClassText {
     std::u16string cleanedDeclarations;

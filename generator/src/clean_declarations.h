@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "brelvane/generate_class_text.h"
+
 namespace brelvane {
 
 // `text` with every line break (CR LF, a lone LF or a lone CR, read from left
@@ -15,11 +17,8 @@ void NormaliseLineBreaks(std::u16string_view text, std::u16string &normalised);
 // Removes every space at the start of each line of a text whose breaks are CR LF.
 void StripLeadingSpaces(std::u16string &text);
 
-// The declarations as the member steps read them: no semicolon, no tab, no
-// space at the start of a line, "* " turned into " *", every break CR LF.
-std::u16string CleanDeclarations(std::u16string_view declarations);
-// The same into `cleaned`, whose memory is reused; `declarations` must not
-// point into `cleaned`.
+// CleanDeclarations into `cleaned`, whose memory is reused; `declarations`
+// must not point into `cleaned`.
 void CleanDeclarations(std::u16string_view declarations, std::u16string &cleaned);
 
 }  // namespace brelvane

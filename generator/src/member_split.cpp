@@ -1,0 +1,87 @@
+#include "member_split.h"
+
+namespace brelvane {
+namespace {
+
+constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+
+bool IsSpace(char16_t c) { return c == u' '; }
+bool IsStar(char16_t c) { return c == u'*'; }
+bool IsSpaceOrStar(char16_t c) { return c == u' ' || c == u'*'; }
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The text after the first space less its first character; a character made
+// of a surrogate pair goes whole.
+std::u16string_view PointerNamePart(std::u16string_view namePart) {
+    std::size_t drop = namePart.empty() ? 0 : 1;
+    if (namePart.size() >= 2 && IsHighSurrogate(namePart[0]) && IsLowSurrogate(namePart[1]))
+        drop = 2;
+    return namePart.substr(drop);
+}
+
+}  // namespace
+
+void NameStore::Clear() noexcept {
+    current_ = 0;
+    used_ = 0;
+}
+
+char16_t *NameStore::Allocate(std::size_t count) {
+    while (current_ < blocks_.size() && blocks_[current_].capacity - used_ < count) {
+        ++current_;
+        used_ = 0;
+    }
+    if (current_ == blocks_.size()) {
+        const std::size_t capacity = count > kBlockSize ? count : kBlockSize;
+        blocks_.push_back({std::unique_ptr<char16_t[]>(new char16_t[capacity]), capacity});
+        used_ = 0;
+    }
+    char16_t *const start = blocks_[current_].characters.get() + used_;
+    used_ += count;
+    return start;
+}
+
+MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle, NameStore &names) {
+    MemberSplit split;
+    const std::size_t space = memberLine.find(u' ');
+    const std::size_t star = memberLine.find(u'*');
+    constexpr std::size_t npos = std::u16string_view::npos;
+
+    if (space != npos) {
+        split.yieldsFields = true;
+        split.pointerMember = star != npos;
+        const std::u16string_view typePart = memberLine.substr(0, space + 1);
+        const std::u16string_view namePart = memberLine.substr(space + 1);
+        // The type part keeps its final space: its stars can only stand before it.
+        split.fieldType = star < space ? names.Without(typePart, IsStar) : typePart;
+        split.fieldName = split.pointerMember ? PointerNamePart(namePart) : namePart;
+        if (builderStyle) {
+            const std::u16string_view bareType =
+                split.fieldType.substr(0, split.fieldType.size() - 1);
+            split.propertyType =
+                split.pointerMember ? names.Without(bareType, IsStar, u"*") : bareType;
+            split.propertyName = names.Without(namePart, IsSpaceOrStar);
+        }
+    }
+
+    if (star != npos) {
+        // The character after the star is read; there is none when the star ends the line.
+        if (star + 1 == memberLine.size()) {
+            split.raisesRangeError = true;
+            return split;
+        }
+        const std::size_t nameStart = memberLine[star + 1] == u' ' ? star + 2 : star + 1;
+        // Everything before the star is the type: "int*p" keeps its "int".
+        split.accessorType = names.Without(memberLine.substr(0, star), IsSpace, u"*");
+        split.accessorName = names.Without(memberLine.substr(nameStart), IsSpace);
+        split.yieldsAccessors = true;
+    } else if (space != npos) {
+        split.accessorType = memberLine.substr(0, space);
+        split.accessorName = names.Without(memberLine.substr(space + 1), IsSpace);
+        split.yieldsAccessors = true;
+    }
+    return split;
+}
+
+}  // namespace brelvane

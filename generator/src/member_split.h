@@ -1,0 +1,82 @@
+// The one split of a member line that both member steps write from.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace brelvane {
+
+// Holds the parts of member lines that are not a piece of the line itself,
+// such as a type whose stars are removed from its middle, at addresses that
+// stay put for the whole run. Its memory is kept for the next run.
+class NameStore {
+public:
+    // `text` without the characters for which `drop` holds, followed by
+    // `suffix`: a view into `text` when those characters only stand at its
+    // ends and there is no suffix, else a copy kept here.
+    template <typename Drop>
+    std::u16string_view Without(std::u16string_view text, Drop drop,
+                                std::u16string_view suffix = {}) {
+        while (!text.empty() && drop(text.front())) text.remove_prefix(1);
+        while (!text.empty() && drop(text.back())) text.remove_suffix(1);
+        std::size_t kept = 0;
+        for (char16_t c : text) kept += !drop(c);
+        if (kept == text.size() && suffix.empty()) return text;
+        char16_t *const start = Allocate(kept + suffix.size());
+        char16_t *out = start;
+        for (char16_t c : text)
+            if (!drop(c)) *out++ = c;
+        for (char16_t c : suffix) *out++ = c;
+        return {start, kept + suffix.size()};
+    }
+    // Forgets every text; the blocks stay for the next run.
+    void Clear() noexcept;
+
+private:
+    char16_t *Allocate(std::size_t count);
+
+    struct Block {
+        std::unique_ptr<char16_t[]> characters;
+        std::size_t capacity;
+    };
+    std::vector<Block> blocks_;
+    std::size_t current_ = 0;
+    std::size_t used_ = 0;
+};
+
+// A member line as the member steps read it. Positions follow the rules of
+// the two steps: the field step splits at the first space, the accessor step
+// at the first star, else at the first space.
+struct MemberSplit {
+    // The line holds a space: it yields a field, events and properties.
+    bool yieldsFields = false;
+    // The line holds a star or a space and can be split: it yields accessors.
+    bool yieldsAccessors = false;
+    // The first star is the last character: reading the character after it
+    // fails with the range error.
+    bool raisesRangeError = false;
+
+    // The type part (up to and including the first space), without its
+    // stars when the line holds one anywhere.
+    std::u16string_view fieldType;
+    // The text between the field type and ";", after "F" or "*F".
+    bool pointerMember = false;
+    std::u16string_view fieldName;
+    // "C++Builder" style only: the type part without stars and spaces, with
+    // one star for a pointer member, and the name part without spaces and
+    // stars, the name of the events and properties.
+    std::u16string_view propertyType;
+    std::u16string_view propertyName;
+
+    // The accessor type and name, without spaces.
+    std::u16string_view accessorType;
+    std::u16string_view accessorName;
+};
+
+// Splits one member line once for both steps. The parts that only the
+// "C++Builder" style shows are left empty for the other style.
+MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle, NameStore &names);
+
+}  // namespace brelvane

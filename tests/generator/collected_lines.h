@@ -1,0 +1,34 @@
+// The lines that a step appends, collected into one text for the tests.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_list.h"
+
+namespace brelvane::testing {
+
+class CollectedLines {
+public:
+    template <typename... Pieces>
+    void Append(const Pieces &...pieces) {
+        ((text_ += std::u16string_view(pieces)), ...);
+        text_ += kLineBreak;
+    }
+    const std::u16string &Text() const { return text_; }
+    std::size_t Count() const { return CountLines(text_); }
+    bool Empty() const { return text_.empty(); }
+    // Line i, counted from 0.
+    std::u16string operator[](std::size_t i) const {
+        std::vector<std::u16string> lines;
+        ForEachLine(text_, [&lines](std::u16string_view line) { lines.emplace_back(line); });
+        return lines.at(i);
+    }
+
+private:
+    std::u16string text_;
+};
+
+}  // namespace brelvane::testing
