@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <sstream>
@@ -57,32 +59,86 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
     return input;
 }
 
-// Hands the text to `write` as UTF-8 in slices of a bounded size, each CR LF
-// written as `lineBreak`, so that a large output is never held twice. A slice
-// never ends between the two halves of a surrogate pair or of a CR LF.
-// False as soon as `write` fails.
-bool WriteEncoded(std::u16string_view text, const std::string &lineBreak,
-                  const ChunkWriter &write) {
-    constexpr std::size_t kSlice = 1 << 16;
-    std::string bytes;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = std::min(text.size(), start + kSlice);
-        if (end < text.size() &&
-            (text[end - 1] == u'\r' || (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF)))
-            ++end;
-        bytes.clear();
-        const std::u16string_view slice = text.substr(start, end - start);
+// A write that failed part-way through the output.
+struct WriteFailed {};
+
+// Encodes text as UTF-8, each CR LF written as `lineBreak`, into a buffer of
+// fixed size that goes to `write` each time it fills, so that the output is
+// never held whole. The text comes in chunks that never end inside a CR LF
+// or a surrogate pair.
+class Utf8Output {
+public:
+    Utf8Output(const std::string &lineBreak, const ChunkWriter &write)
+        : lineBreak_(lineBreak), write_(write), buffer_(new char[kBufferSize]) {}
+
+    void Add(std::u16string_view text) {
+        if (lineBreak_ == "\r\n") {
+            Encode(text);
+            return;
+        }
         std::size_t from = 0;
-        for (std::size_t at = slice.find(kLineBreak); at != std::u16string_view::npos;
-             at = slice.find(kLineBreak, from)) {
-            AppendUtf8(slice.substr(from, at - from), bytes);
-            bytes += lineBreak;
+        for (std::size_t at = text.find(kLineBreak); at != std::u16string_view::npos;
+             at = text.find(kLineBreak, from)) {
+            Encode(text.substr(from, at - from));
+            if (kBufferSize - used_ < lineBreak_.size()) Drain();
+            std::memcpy(buffer_.get() + used_, lineBreak_.data(), lineBreak_.size());
+            used_ += lineBreak_.size();
             from = at + kLineBreak.size();
         }
-        AppendUtf8(slice.substr(from), bytes);
-        if (!write(bytes)) return false;
-        start = end;
+        Encode(text.substr(from));
+    }
+    // Writes what the buffer still holds.
+    void Finish() { Drain(); }
+
+private:
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+
+    void Encode(std::u16string_view text) {
+        while (!text.empty()) {
+            std::size_t count = std::min(text.size(), (kBufferSize - used_) / 3);
+            // A surrogate pair is encoded whole.
+            if (count < text.size() && count > 0 && text[count - 1] >= 0xD800 &&
+                text[count - 1] <= 0xDBFF)
+                --count;
+            if (count == 0) {
+                Drain();
+                continue;
+            }
+            used_ += EncodeUtf8(text.substr(0, count), buffer_.get() + used_);
+            text.remove_prefix(count);
+        }
+    }
+    void Drain() {
+        if (used_ == 0) return;
+        if (!write_(std::string_view(buffer_.get(), used_))) throw WriteFailed();
+        used_ = 0;
+    }
+
+    const std::string &lineBreak_;
+    const ChunkWriter &write_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+};
+
+// Runs the generation and streams its output (or, with --cleaned, the
+// cleaned declarations) through `write`. The range error and memory running
+// out are raised before the first byte; false when a write failed.
+bool WriteRun(const CliOptions &options, std::u16string_view declarations, GenerationRun &run,
+              const ChunkWriter &write) {
+    Utf8Output encoded(options.lineBreak, write);
+    try {
+        if (options.cleaned) {
+            // The whole run still decides the exit code, as without --cleaned.
+            GenerateClassText(options.className, declarations, options.style, run,
+                              [](std::u16string_view) {});
+            encoded.Add(run.cleanedDeclarations);
+        } else {
+            GenerateClassText(options.className, declarations, options.style, run,
+                              [&encoded](std::u16string_view chunk) { encoded.Add(chunk); });
+        }
+        encoded.Finish();
+    } catch (const WriteFailed &) {
+        return false;
     }
     return true;
 }
@@ -131,34 +187,33 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
 
         GenerationRun run;
         try {
-            GenerateClassText(options.className, decoded.text, options.style, run);
+            if (options.outputPath) {
+                const std::optional<std::string> error =
+                    WriteFileAtomically(*options.outputPath, [&](const ChunkWriter &writeChunk) {
+                        return WriteRun(options, decoded.text, run, writeChunk);
+                    });
+                if (error)
+                    return Fail(
+                        err, kExitUsageOrInputOutput,
+                        "impossible d'écrire " + Quoted(*options.outputPath) + " : " + *error);
+                return kExitSuccess;
+            }
+            const bool written =
+                WriteRun(options, decoded.text, run, [&out](std::string_view chunk) {
+                    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+                    return static_cast<bool>(out);
+                });
+            out.flush();
+            if (!written || !out)
+                return Fail(err, kExitUsageOrInputOutput,
+                            "impossible d'écrire sur la sortie standard");
+            return kExitSuccess;
         } catch (const ERangeError &error) {
             const std::size_t line = run.failedMemberLine.value_or(0) + 1;
             return Fail(
                 err, kExitGenerationFailed,
                 std::string(error.what()) + " (ligne de déclaration " + std::to_string(line) + ")");
         }
-        const std::u16string_view result = options.cleaned
-                                               ? std::u16string_view(run.cleanedDeclarations)
-                                               : std::u16string_view(run.output);
-        if (options.outputPath) {
-            const std::optional<std::string> error =
-                WriteFileAtomically(*options.outputPath, [&](const ChunkWriter &writeChunk) {
-                    return WriteEncoded(result, options.lineBreak, writeChunk);
-                });
-            if (error)
-                return Fail(err, kExitUsageOrInputOutput,
-                            "impossible d'écrire " + Quoted(*options.outputPath) + " : " + *error);
-            return kExitSuccess;
-        }
-        WriteEncoded(result, options.lineBreak, [&out](std::string_view chunk) {
-            out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            return static_cast<bool>(out);
-        });
-        out.flush();
-        if (!out)
-            return Fail(err, kExitUsageOrInputOutput, "impossible d'écrire sur la sortie standard");
-        return kExitSuccess;
     } catch (const std::bad_alloc &) {
         return Fail(err, kExitGenerationFailed, "Mémoire insuffisante");
     }

@@ -11,8 +11,9 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitGenerationFailed = 1;
 inline constexpr int kExitUsageOrInputOutput = 2;
 
-// Runs brelvane-cli with the arguments that follow the program name. Nothing
-// reaches `out` unless the whole run succeeded.
+// Runs brelvane-cli with the arguments that follow the program name. The
+// output is streamed to `out` as it is generated; nothing reaches `out` when
+// the input or the generation fails.
 int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
            std::ostream &err);
 

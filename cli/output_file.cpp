@@ -59,11 +59,19 @@ std::optional<std::string> WriteFileAtomically(
     if (!file) return DescribeError(error);
 
     errno = 0;
-    bool written = writeContent([file, &error](std::string_view chunk) {
-        if (std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size()) return true;
-        error = errno;
-        return false;
-    });
+    bool written = false;
+    try {
+        written = writeContent([file, &error](std::string_view chunk) {
+            if (std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size()) return true;
+            error = errno;
+            return false;
+        });
+    } catch (...) {
+        // A content that fails before it is whole leaves no file behind.
+        std::fclose(file);
+        fs::remove(temporaryPath, ec);
+        throw;
+    }
     written = std::fflush(file) == 0 && written;
     if (error == 0) error = errno;
     written = std::fclose(file) == 0 && written;

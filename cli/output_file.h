@@ -14,7 +14,7 @@ using ChunkWriter = std::function<bool(std::string_view)>;
 // Lets `writeContent` write the file's content, chunk by chunk, into a new
 // file beside `path`, then renames it over `path`. On failure the temporary
 // file is removed, `path` is left as it was, and the reason is returned in
-// French.
+// French; an error thrown by `writeContent` removes it too and propagates.
 std::optional<std::string> WriteFileAtomically(
     const std::string &path, const std::function<bool(const ChunkWriter &)> &writeContent);
 

@@ -72,33 +72,54 @@ std::string EncodeUtf8(std::u16string_view text) {
 }
 
 void AppendUtf8(std::u16string_view text, std::string &bytes) {
-    bytes.reserve(bytes.size() + text.size());
+    const std::size_t start = bytes.size();
+    bytes.resize(start + 3 * text.size());
+    bytes.resize(start + EncodeUtf8(text, bytes.data() + start));
+}
+
+std::size_t EncodeUtf8(std::u16string_view text, char *bytes) noexcept {
     const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        char32_t codePoint = text[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < size && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    const char16_t *in = text.data();
+    char *out = bytes;
+    std::size_t i = 0;
+    while (i < size) {
+        // Runs of ASCII, the bulk of a class text, go eight code units at a time.
+        constexpr std::size_t kBlock = 8;
+        while (i + kBlock <= size) {
+            unsigned any = 0;
+            for (std::size_t k = 0; k < kBlock; ++k) any |= in[i + k];
+            if (any >= 0x80) break;
+            for (std::size_t k = 0; k < kBlock; ++k) out[k] = static_cast<char>(in[i + k]);
+            out += kBlock;
+            i += kBlock;
+        }
+        if (i == size) break;
+        char32_t codePoint = in[i];
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < size && in[i + 1] >= 0xDC00 &&
+            in[i + 1] <= 0xDFFF) {
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (in[i + 1] - 0xDC00);
             ++i;
         } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
             codePoint = 0xFFFD;
         }
+        ++i;
         if (codePoint < 0x80) {
-            bytes.push_back(static_cast<char>(codePoint));
+            *out++ = static_cast<char>(codePoint);
         } else if (codePoint < 0x800) {
-            bytes.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-            bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+            *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
         } else if (codePoint < 0x10000) {
-            bytes.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-            bytes.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+            *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
         } else {
-            bytes.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-            bytes.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-            bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+            *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
         }
     }
+    return static_cast<std::size_t>(out - bytes);
 }
 
 }  // namespace brelvane

@@ -20,7 +20,8 @@ yes ' ;	;' | head -c 100000000 > "$work/semicolons.txt"
 check $? 0 "100 MB of semicolon lines"
 check "$(wc -l < "$work/out.h")" 20 "the skeleton's 20 lines"
 
-# A 100 MB member name whose class text cannot fit in 2 GB of address space.
+# A 100 MB member name: its class text is streamed, but the input, its UTF-16
+# text and the cleaned declarations cannot all fit in 400 MB of address space.
 if [ "$limit" = unlimited ]; then
     echo "$passed passed, $failed failed, 1 skipped"
     [ "$failed" -eq 0 ]
@@ -28,7 +29,7 @@ if [ "$limit" = unlimited ]; then
 fi
 echo previous > "$work/kept.h"
 { printf 'int '; head -c 100000000 /dev/zero | tr '\0' x; } > "$work/long.txt"
-( ulimit -v 2000000; "$cli" -o "$work/kept.h" "$work/long.txt" > "$work/stdout.txt" 2> "$work/err.txt" )
+( ulimit -v 400000; "$cli" -o "$work/kept.h" "$work/long.txt" > "$work/stdout.txt" 2> "$work/err.txt" )
 check $? 1 "memory running out"
 check "$(cat "$work/err.txt")" "brelvane-cli : Mémoire insuffisante" "the message"
 check "$(cat "$work/kept.h")" previous "the output file is untouched"

@@ -35,6 +35,20 @@ TEST(DecodeUtf8, NamesTheOffsetOfTheFirstBadSequence) {
     }
 }
 
+TEST(EncodeUtf8, IntoABufferWritesTheSameBytes) {
+    using namespace std::string_literals;
+    const std::u16string texts[] = {u""s, u"plain ASCII, longer than a block of eight"s,
+                                    u"int Été; \U0001F600 \u4E2D \u0000 end"s,
+                                    u"abcdefg\U0001F600abcdefgh\u00E9"s};
+    for (const std::u16string &text : texts) {
+        SCOPED_TRACE(EncodeUtf8(text));
+        std::string bytes(3 * text.size(), '\0');
+        bytes.resize(EncodeUtf8(text, bytes.data()));
+        EXPECT_EQ(EncodeUtf8(text), bytes);
+        EXPECT_EQ(text, DecodeUtf8(bytes).text);
+    }
+}
+
 TEST(EncodeUtf8, WritesALoneSurrogateAsReplacementCharacter) {
     const std::u16string lone = {u'a', char16_t(0xD800), u'b', char16_t(0xDC00)};
     EXPECT_EQ(

@@ -22,5 +22,9 @@ Utf8DecodeResult DecodeUtf8(std::string_view bytes);
 std::string EncodeUtf8(std::u16string_view text);
 // The same, appended to `bytes`.
 void AppendUtf8(std::u16string_view text, std::string &bytes);
+// The same into `bytes`, which must have room for three bytes per code unit of
+// `text`; returns the number of bytes written. A surrogate pair split between
+// two calls is written as two U+FFFD.
+std::size_t EncodeUtf8(std::u16string_view text, char *bytes) noexcept;
 
 }  // namespace brelvane
