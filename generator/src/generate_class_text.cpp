@@ -107,6 +107,8 @@ class RunWriter {
 public:
     static void Run(std::u16string_view className, std::u16string_view declarations, int style,
                     GenerationRun &run, const OutputSink *sink) {
+        // A run object that was moved from gets new working memory.
+        if (!run.memory_) run.memory_ = std::make_unique<GenerationRun::Memory>();
         GenerationRun::Memory &memory = *run.memory_;
         run.failedMemberLine.reset();
         try {

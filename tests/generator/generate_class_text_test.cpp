@@ -345,6 +345,15 @@ TEST(GenerateClassText, StreamedRunHandsTheSameOutputInChunks) {
     }
 }
 
+TEST(GenerateClassText, RunObjectMovedFromServesAgain) {
+    GenerationRun first;
+    GenerateClassText(u"T", u"int a", kStandardStyle, first);
+    GenerationRun second = std::move(first);
+    EXPECT_EQ(Output(u"T", u"int a", kStandardStyle), second.output);
+    GenerateClassText(u"T", u"int b", kStandardStyle, first);  // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(Output(u"T", u"int b", kStandardStyle), first.output);
+}
+
 TEST(GenerateClassText, ErrorOfTheSinkEndsTheRun) {
     GenerationRun run;
     int calls = 0;
