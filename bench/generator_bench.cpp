@@ -3,10 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "bench_inputs.h"
-#include "brelvane/generate_class_text.h"
+#include "brelvane/brelvane.h"
 
 namespace brelvane::bench {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 std::size_t OutputBytes(const std::u16string &declarations, int style) {
     GenerationRun run;
     GenerateClassText(u"TSample", declarations, style, run);
-    return run.output.Text().size() * sizeof(char16_t);
+    return run.output.size() * sizeof(char16_t);
 }
 
 void BM_Generate(benchmark::State &state) {
@@ -27,20 +28,21 @@ void BM_Generate(benchmark::State &state) {
     GenerateClassText(u"TSample", declarations, style, run);
     for (auto _ : state) {
         GenerateClassText(u"TSample", declarations, style, run);
-        outputBytes = run.output.Text().size() * sizeof(char16_t);
-        benchmark::DoNotOptimize(run.output.Text().data());
+        outputBytes = run.output.size() * sizeof(char16_t);
+        benchmark::DoNotOptimize(run.output.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * outputBytes));
     state.counters["members"] = static_cast<double>(state.range(0));
 }
 
-// A run that starts with no memory of its own, as in brelvane-cli.
+// A run that starts with no memory of its own: the public call that returns
+// the cleaned declarations and the output.
 void BM_GenerateFresh(benchmark::State &state) {
     const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
     for (auto _ : state) {
-        GenerationRun run;
-        GenerateClassText(u"TSample", declarations, static_cast<int>(state.range(1)), run);
-        benchmark::DoNotOptimize(run.output.Text().data());
+        const GeneratedClassText result =
+            GenerateClassText(u"TSample", declarations, static_cast<int>(state.range(1)));
+        benchmark::DoNotOptimize(result.output.data());
     }
 }
 
@@ -61,6 +63,20 @@ void BM_MemcpyOutput(benchmark::State &state) {
                                  static_cast<int>(state.range(1))));
 }
 
+// The same copy into memory allocated for it, as a fresh output is.
+void BM_MemcpyOutputFresh(benchmark::State &state) {
+    const std::size_t bytes =
+        OutputBytes(MakeRealisticDeclarations(state.range(0)), static_cast<int>(state.range(1)));
+    const std::vector<char> source(bytes, 'x');
+    for (auto _ : state) {
+        const std::unique_ptr<char[]> target(new char[bytes]);
+        std::memcpy(target.get(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 void BM_Pathological(benchmark::State &state) {
     const std::u16string input = MakePathologicalInput(static_cast<Pathology>(state.range(0)),
                                                        static_cast<int>(state.range(1)));
@@ -68,7 +84,7 @@ void BM_Pathological(benchmark::State &state) {
     GenerateClassText(u"TSample", input, 0, run);
     for (auto _ : state) {
         GenerateClassText(u"TSample", input, 0, run);
-        benchmark::DoNotOptimize(run.output.Text().data());
+        benchmark::DoNotOptimize(run.output.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size() * 2));
     state.SetLabel(PathologyName(static_cast<Pathology>(state.range(0))));
@@ -89,6 +105,9 @@ const std::vector<std::int64_t> kScales = {1, 2};
 BENCHMARK(BM_Generate)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateFresh)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyOutput)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyOutputFresh)
+    ->ArgsProduct({kMemberCounts, kStyles})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pathological)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyInput)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_inputs.h"
-#include "brelvane/utf8.h"
+#include "brelvane/brelvane.h"
 
 extern char **environ;
 

@@ -46,7 +46,16 @@ void RatioReporter::PrintRatios() const {
             if (!generate || !copy) continue;
             PrintRow("generation / memcpy of output, " + std::string(members) + " members, " +
                          styleNames[style],
-                     generate->seconds / copy->seconds, 4.0);
+                     generate->seconds / copy->seconds, 3.0);
+        }
+        for (const char *members : {"10000", "100000"}) {
+            const std::string suffix = std::string(members) + "/" + std::to_string(style);
+            const Result *fresh = Find("BM_GenerateFresh/" + suffix);
+            const Result *copy = Find("BM_MemcpyOutputFresh/" + suffix);
+            if (!fresh || !copy) continue;
+            PrintRow("fresh generation / fresh memcpy, " + std::string(members) + " members, " +
+                         styleNames[style],
+                     fresh->seconds / copy->seconds, std::string(members) == "10000" ? 3.0 : 1.5);
         }
         const Result *small = Find("BM_Generate/1000/" + std::to_string(style));
         const Result *large = Find("BM_Generate/100000/" + std::to_string(style));
@@ -78,7 +87,7 @@ void RatioReporter::PrintRatios() const {
     const char *processNames[] = {"window: click-to-shown / setPlainText alone, 10k members",
                                   "window: start-to-shown / minimal Qt window",
                                   "brelvane-cli, 100k members / cat of its output"};
-    const double processTargets[] = {1.25, 1.5, 10.0};
+    const double processTargets[] = {1.25, 1.5, 4.0};
     for (int i = 0; i < 3; ++i) {
         const Result *measured = Find(processRatios[i].first);
         const Result *baseline = Find(processRatios[i].second);
