@@ -1,8 +1,10 @@
 #include "cli_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -235,6 +237,30 @@ TEST_F(BrelvaneCliFiles, FailuresLeaveAnExistingOutputUntouched) {
         EXPECT_EQ("previous", ReadFile(out));
     }
     EXPECT_EQ(3, std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+}
+
+// A file size limit makes the write fail once part of the output is out: the
+// streamed output stops there, and the target keeps its old content.
+TEST_F(BrelvaneCliFiles, WriteErrorPartWayLeavesTheTargetUntouched) {
+    std::string many;
+    for (int i = 0; i < 2000; ++i) many += "int Count" + std::to_string(i) + ";\r\n";
+    const fs::path out = Path("out.h");
+    Write(out, "previous");
+    rlimit saved{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 200000;  // less than the class text, more than one buffer
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    const CliResult result = RunTool({"-c", "TSample", "-o", out.string()}, many);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(2, result.exitCode);
+    EXPECT_NE(std::string::npos, result.err.find("impossible d'écrire « " + out.string() + " »"))
+        << result.err;
+    EXPECT_EQ("previous", ReadFile(out));
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    EXPECT_GT(RunTool({"-c", "TSample"}, many).out.size(), 200000u);
 }
 
 TEST_F(BrelvaneCliFiles, UnreadableInputExitsTwo) {
