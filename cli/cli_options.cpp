@@ -1,5 +1,7 @@
 #include "cli_options.h"
 
+#include <getopt.h>
+
 #include <string_view>
 
 #include "brelvane/brelvane.h"
@@ -10,23 +12,57 @@ const char *const kUsage =
     "Utilisation : brelvane-cli [options] [FICHIER|-]\n"
     "Écrit la déclaration d'une classe C++ et ses accesseurs à partir d'une liste\n"
     "de déclarations de membres (une par ligne, comme « int Count » ou\n"
-    "« TStrings *Items »), lues dans FICHIER ou sur l'entrée standard (UTF-8).\n"
+    "« TStrings *Items »), lues dans FICHIER ou, sans FICHIER ou avec « - », sur\n"
+    "l'entrée standard (UTF-8).\n"
     "\n"
     "Options :\n"
-    "  -c, --class NOM        nom de la classe, pris tel quel (vide par défaut)\n"
-    "  -s, --style STYLE      builder (par défaut) ou standard\n"
+    "  -c, --class=NOM        nom de la classe, pris tel quel (vide par défaut)\n"
+    "  -s, --style=STYLE      builder (par défaut) ou standard\n"
     "      --cleaned          écrit les déclarations nettoyées au lieu de la classe\n"
-    "      --eol crlf|lf      fin de ligne écrite (crlf par défaut)\n"
-    "  -o, --output FICHIER   écrit dans FICHIER au lieu de la sortie standard\n"
+    "      --eol=crlf|lf      fin de ligne écrite (crlf par défaut)\n"
+    "  -o, --output=FICHIER   écrit dans FICHIER au lieu de la sortie standard\n"
+    "                         (-o - : la sortie standard)\n"
     "  -h, --help             affiche cette aide\n"
     "      --version          affiche la version\n"
+    "      --                 termine les options : ce qui suit est un FICHIER\n"
+    "\n"
+    "Une valeur suit son option (-c NOM, --class NOM), s'y colle (-cNOM) ou s'y\n"
+    "joint par « = » (--class=NOM). Une option longue s'abrège tant que\n"
+    "l'abréviation n'en désigne qu'une (--cla, --st).\n"
+    "\n"
+    "Un FICHIER ordinaire n'est remplacé, en gardant ses droits, qu'une fois toute\n"
+    "la génération réussie. Un lien symbolique reste un lien : le fichier qu'il\n"
+    "désigne est écrit. Un tube, un périphérique ou une socket est écrit sur place,\n"
+    "jamais remplacé.\n"
     "\n"
     "Codes de sortie : 0 réussite ; 1 erreur de génération ou mémoire insuffisante ;\n"
     "2 erreur d'utilisation, de lecture, d'encodage ou d'écriture.\n";
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+// The values getopt_long gives the options that have no short form.
+enum LongOnlyOption : int { kCleanedOption = 256, kEolOption, kVersionOption };
+
+const option kLongOptions[] = {
+    {"class", required_argument, nullptr, 'c'},
+    {"style", required_argument, nullptr, 's'},
+    {"cleaned", no_argument, nullptr, kCleanedOption},
+    {"eol", required_argument, nullptr, kEolOption},
+    {"output", required_argument, nullptr, 'o'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+};
+// The leading colon has a missing value reported as ':' and every message
+// left to us.
+constexpr const char *kShortOptions = ":c:s:o:h";
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "« ";
+    quoted += text;
+    quoted += " »";
+    return quoted;
+}
 
 std::optional<std::string> SetClassName(CliOptions &options, const std::string &value) {
     Utf8DecodeResult decoded = DecodeUtf8(value);
@@ -40,45 +76,74 @@ std::optional<std::string> SetClassName(CliOptions &options, const std::string &
 }
 
 std::optional<std::string> SetStyle(CliOptions &options, const std::string &value) {
-    if (value == "builder")
+    if (value == "builder") {
         options.style = kCppBuilderStyle;
-    else if (value == "standard")
+        return std::nullopt;
+    }
+    if (value == "standard") {
         options.style = kStandardStyle;
-    else
-        return "style inconnu " + Quoted(value) + " (builder ou standard)";
-    return std::nullopt;
+        return std::nullopt;
+    }
+    std::string message = "style inconnu ";
+    message += Quoted(value);
+    message += " (builder ou standard)";
+    return message;
 }
 
 std::optional<std::string> SetLineBreak(CliOptions &options, const std::string &value) {
-    if (value == "crlf")
-        options.lineBreak = "\r\n";
-    else if (value == "lf")
-        options.lineBreak = "\n";
-    else
-        return "fin de ligne inconnue " + Quoted(value) + " (crlf ou lf)";
+    if (value == "crlf" || value == "lf") {
+        options.lineBreak = value == "crlf" ? "\r\n" : "\n";
+        return std::nullopt;
+    }
+    std::string message = "fin de ligne inconnue ";
+    message += Quoted(value);
+    message += " (crlf ou lf)";
+    return message;
+}
+
+std::optional<std::string> SetOutput(CliOptions &options, const std::string &value) {
+    if (value.empty()) return "le nom du fichier de sortie est vide";
+    options.outputPath = value;
     return std::nullopt;
 }
 
-std::optional<std::string> SetInput(CliOptions &options, const std::string &value) {
-    if (options.inputPath) return "un seul fichier d'entrée est admis";
-    options.inputPath = value;
-    return std::nullopt;
+// The option as the user knows it: "--class" for a long spelling, "-c" for
+// a short one.
+std::string OptionName(int value, std::string_view argument) {
+    if (argument.starts_with("--") || value > 255) {
+        for (const option &longOption : kLongOptions)
+            if (longOption.name && longOption.val == value)
+                return std::string("--") + longOption.name;
+    }
+    return std::string("-") + static_cast<char>(value);
 }
 
-using ValueSetter = std::optional<std::string> (*)(CliOptions &, const std::string &);
+// The message of an option getopt_long refused: `value` is its optopt and
+// `argument` the argument it was read from.
+std::string DescribeRefusedOption(int value, std::string_view argument) {
+    if (value == 'h' || value > 255) {
+        std::string message = "l'option ";
+        message += Quoted(OptionName(value, argument));
+        message += " ne prend pas de valeur";
+        return message;
+    }
+    if (value != 0) return "option inconnue " + Quoted(std::string("-") + static_cast<char>(value));
 
-// The setter of an option that takes a value, or null.
-ValueSetter FindValueOption(std::string_view name) {
-    if (name == "-c" || name == "--class") return SetClassName;
-    if (name == "-s" || name == "--style") return SetStyle;
-    if (name == "--eol") return SetLineBreak;
-    if (name == "-o" || name == "--output")
-        return [](CliOptions &options, const std::string &value) -> std::optional<std::string> {
-            if (value.empty()) return std::string("le nom du fichier de sortie est vide");
-            options.outputPath = value;
-            return std::nullopt;
-        };
-    return nullptr;
+    // A long spelling that names no option, or more than one.
+    const std::string_view spelled = argument.substr(0, argument.find('='));
+    std::vector<std::string> candidates;
+    for (const option &longOption : kLongOptions)
+        if (longOption.name && std::string_view(longOption.name).starts_with(spelled.substr(2)))
+            candidates.push_back(Quoted(std::string("--") + longOption.name));
+    if (candidates.size() < 2) return "option inconnue " + Quoted(spelled);
+    std::string message = "l'option ";
+    message += Quoted(spelled);
+    message += " est ambiguë : ";
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (i > 0) message += i + 1 < candidates.size() ? ", " : " ou ";
+        message += candidates[i];
+    }
+    return message;
 }
 
 }  // namespace
@@ -86,46 +151,63 @@ ValueSetter FindValueOption(std::string_view name) {
 ParsedOptions ParseOptions(const std::vector<std::string> &args) {
     ParsedOptions parsed;
     CliOptions &options = parsed.options;
-    bool onlyFiles = false;
-    for (std::size_t i = 0; i < args.size() && !parsed.error; ++i) {
-        const std::string &arg = args[i];
-        if (onlyFiles || arg == "-" || arg.empty() || arg[0] != '-') {
-            parsed.error = SetInput(options, arg);
-            continue;
+
+    // getopt_long reorders the pointers, never the strings they point to.
+    std::string program = "brelvane-cli";
+    std::vector<std::string> arguments = args;
+    std::vector<char *> argv = {program.data()};
+    for (std::string &argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size() - 1);
+
+    // 0 has glibc start a new scan, as a later run in the same process needs.
+    optind = 0;
+    opterr = 0;
+    for (int value; !parsed.error && (value = getopt_long(argc, argv.data(), kShortOptions,
+                                                          kLongOptions, nullptr)) != -1;) {
+        // The argument that getopt_long has just read (or is still reading).
+        const std::string_view argument = argv[optind > 1 ? optind - 1 : 1];
+        const std::string optionValue = optarg ? optarg : "";
+        switch (value) {
+            case 'c':
+                parsed.error = SetClassName(options, optionValue);
+                break;
+            case 's':
+                parsed.error = SetStyle(options, optionValue);
+                break;
+            case kEolOption:
+                parsed.error = SetLineBreak(options, optionValue);
+                break;
+            case 'o':
+                parsed.error = SetOutput(options, optionValue);
+                break;
+            case kCleanedOption:
+                options.cleaned = true;
+                break;
+            case 'h':
+                options.help = true;
+                break;
+            case kVersionOption:
+                options.version = true;
+                break;
+            case ':':
+                parsed.error =
+                    "l'option " + Quoted(OptionName(optopt, argument)) + " demande une valeur";
+                break;
+            default:
+                parsed.error = DescribeRefusedOption(optopt, argument);
+                break;
         }
-        if (arg == "--") {
-            onlyFiles = true;
-            continue;
+    }
+    if (parsed.error) return parsed;
+
+    // What is left, "-" included, names the input.
+    for (int i = optind; i < argc; ++i) {
+        if (options.inputPath) {
+            parsed.error = "un seul fichier d'entrée est admis";
+            break;
         }
-        if (arg == "-h" || arg == "--help") {
-            options.help = true;
-            continue;
-        }
-        if (arg == "--version") {
-            options.version = true;
-            continue;
-        }
-        if (arg == "--cleaned") {
-            options.cleaned = true;
-            continue;
-        }
-        std::string name = arg;
-        std::optional<std::string> inlineValue;
-        if (const std::size_t equals = arg.find('=');
-            arg.rfind("--", 0) == 0 && equals != std::string::npos) {
-            name = arg.substr(0, equals);
-            inlineValue = arg.substr(equals + 1);
-        }
-        const ValueSetter setter = FindValueOption(name);
-        if (!setter) {
-            parsed.error = "option inconnue " + Quoted(name);
-        } else if (inlineValue) {
-            parsed.error = setter(options, *inlineValue);
-        } else if (i + 1 < args.size()) {
-            parsed.error = setter(options, args[++i]);
-        } else {
-            parsed.error = "l'option " + Quoted(name) + " demande une valeur";
-        }
+        options.inputPath = argv[static_cast<std::size_t>(i)];
     }
     return parsed;
 }

@@ -14,15 +14,28 @@
 
 #include "brelvane/brelvane.h"
 #include "cli_options.h"
-#include "output_file.h"
+#include "output_target.h"
 
 namespace brelvane::cli {
 namespace {
 
-constexpr const char *kProgram = "brelvane-cli : ";
+constexpr const char *kProgram = "brelvane-cli: ";
 constexpr std::u16string_view kLineBreak = u"\r\n";
 
-std::string Quoted(const std::string &text) { return "« " + text + " »"; }
+std::string Quoted(const std::string &text) {
+    std::string quoted = "« ";
+    quoted += text;
+    quoted += " »";
+    return quoted;
+}
+
+std::string CannotRead(const std::string &path, int errorNumber) {
+    std::string message = "impossible de lire ";
+    message += Quoted(path);
+    message += " : ";
+    message += std::strerror(errorNumber);
+    return message;
+}
 
 struct InputText {
     std::string bytes;
@@ -38,21 +51,19 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
     }
     std::error_code ec;
     if (std::filesystem::is_directory(*path, ec)) {
-        input.error = "impossible de lire " + Quoted(*path) + " : " + DescribeError(EISDIR);
+        input.error = CannotRead(*path, EISDIR);
         return input;
     }
     errno = 0;
     std::ifstream file(*path, std::ios::binary);
     if (!file) {
-        input.error =
-            "impossible de lire " + Quoted(*path) + " : " + DescribeError(errno ? errno : EIO);
+        input.error = CannotRead(*path, errno ? errno : EIO);
         return input;
     }
     std::ostringstream content;
     content << file.rdbuf();
     if (file.bad()) {
-        input.error =
-            "impossible de lire " + Quoted(*path) + " : " + DescribeError(errno ? errno : EIO);
+        input.error = CannotRead(*path, errno ? errno : EIO);
         return input;
     }
     input.bytes = std::move(content).str();
@@ -63,13 +74,13 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
 struct WriteFailed {};
 
 // Encodes text as UTF-8, each CR LF written as `lineBreak`, into a buffer of
-// fixed size that goes to `write` each time it fills, so that the output is
+// fixed size that goes to `output` each time it fills, so that the output is
 // never held whole. The text comes in chunks that never end inside a CR LF
 // or a surrogate pair.
 class Utf8Output {
 public:
-    Utf8Output(const std::string &lineBreak, const ChunkWriter &write)
-        : lineBreak_(lineBreak), write_(write), buffer_(new char[kBufferSize]) {}
+    Utf8Output(const std::string &lineBreak, OutputTarget &output)
+        : lineBreak_(lineBreak), output_(output), buffer_(new char[kBufferSize]) {}
 
     void Add(std::u16string_view text) {
         if (lineBreak_ == "\r\n") {
@@ -110,22 +121,22 @@ private:
     }
     void Drain() {
         if (used_ == 0) return;
-        if (!write_(std::string_view(buffer_.get(), used_))) throw WriteFailed();
+        if (!output_.Write(std::string_view(buffer_.get(), used_))) throw WriteFailed();
         used_ = 0;
     }
 
     const std::string &lineBreak_;
-    const ChunkWriter &write_;
+    OutputTarget &output_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
 
 // Runs the generation and streams its output (or, with --cleaned, the
-// cleaned declarations) through `write`. The range error and memory running
+// cleaned declarations) into `output`. The range error and memory running
 // out are raised before the first byte; false when a write failed.
 bool WriteRun(const CliOptions &options, std::u16string_view declarations, GenerationRun &run,
-              const ChunkWriter &write) {
-    Utf8Output encoded(options.lineBreak, write);
+              OutputTarget &output) {
+    Utf8Output encoded(options.lineBreak, output);
     try {
         if (options.cleaned) {
             // The whole run still decides the exit code, as without --cleaned.
@@ -143,6 +154,12 @@ bool WriteRun(const CliOptions &options, std::u16string_view declarations, Gener
     return true;
 }
 
+const char *const kVersionText =
+    "brelvane-cli (Brelvane) " BRELVANE_VERSION
+    "\n"
+    "Copyright (C) 2026 les développeurs de Brelvane\n"
+    "Licence MIT : logiciel libre, fourni tel quel, sans aucune garantie.\n";
+
 int Fail(std::ostream &err, int code, const std::string &message) {
     err << kProgram << message << '\n';
     return code;
@@ -157,15 +174,20 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
         return Fail(err, kExitUsageOrInputOutput, *parsed.error + " (voir brelvane-cli --help)");
     const CliOptions &options = parsed.options;
     if (options.help || options.version) {
-        if (options.help)
-            out << kUsage;
-        else
-            out << "brelvane-cli " << BRELVANE_VERSION << '\n';
+        out << (options.help ? kUsage : kVersionText);
         out.flush();
         return out ? kExitSuccess
                    : Fail(err, kExitUsageOrInputOutput,
                           "impossible d'écrire sur la sortie standard");
     }
+
+    // The target is opened first, as a shell opens a redirection: a FIFO's
+    // reader then sees the end of the file, and nothing else, when the run
+    // fails.
+    OutputTarget output(out);
+    if (options.outputPath)
+        if (std::optional<std::string> error = output.Open(*options.outputPath))
+            return Fail(err, kExitUsageOrInputOutput, *error);
 
     try {
         InputText input = ReadInput(options.inputPath, in);
@@ -187,34 +209,20 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
 
         GenerationRun run;
         try {
-            if (options.outputPath) {
-                const std::optional<std::string> error =
-                    WriteFileAtomically(*options.outputPath, [&](const ChunkWriter &writeChunk) {
-                        return WriteRun(options, decoded.text, run, writeChunk);
-                    });
-                if (error)
-                    return Fail(
-                        err, kExitUsageOrInputOutput,
-                        "impossible d'écrire " + Quoted(*options.outputPath) + " : " + *error);
-                return kExitSuccess;
-            }
-            const bool written =
-                WriteRun(options, decoded.text, run, [&out](std::string_view chunk) {
-                    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-                    return static_cast<bool>(out);
-                });
-            out.flush();
-            if (!written || !out)
-                return Fail(err, kExitUsageOrInputOutput,
-                            "impossible d'écrire sur la sortie standard");
+            // A write that failed stops the run; Commit gives its reason.
+            WriteRun(options, decoded.text, run, output);
+            if (std::optional<std::string> error = output.Commit())
+                return Fail(err, kExitUsageOrInputOutput, *error);
             return kExitSuccess;
         } catch (const ERangeError &error) {
+            output.Abandon();
             const std::size_t line = run.failedMemberLine.value_or(0) + 1;
             return Fail(
                 err, kExitGenerationFailed,
                 std::string(error.what()) + " (ligne de déclaration " + std::to_string(line) + ")");
         }
     } catch (const std::bad_alloc &) {
+        output.Abandon();
         return Fail(err, kExitGenerationFailed, "Mémoire insuffisante");
     }
 }

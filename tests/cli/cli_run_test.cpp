@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -125,7 +127,7 @@ TEST(BrelvaneCli, RangeErrorExitsOneAndNamesTheMemberLine) {
         const CliResult result = RunTool(args, "int Count;\nint *;\nbool Flag;\n");
         EXPECT_EQ(1, result.exitCode);
         EXPECT_EQ("", result.out);
-        EXPECT_EQ("brelvane-cli : Erreur de vérification d'étendue (ligne de déclaration 2)\n",
+        EXPECT_EQ("brelvane-cli: Erreur de vérification d'étendue (ligne de déclaration 2)\n",
                   result.err);
     }
 }
@@ -148,7 +150,7 @@ TEST(BrelvaneCli, RefusesInvalidUtf8NamingTheOffset) {
         EXPECT_EQ(2, result.exitCode);
         EXPECT_EQ("", result.out);
         EXPECT_EQ(
-            "brelvane-cli : l'entrée standard n'est pas en UTF-8 valide (octet invalide au "
+            "brelvane-cli: l'entrée standard n'est pas en UTF-8 valide (octet invalide au "
             "décalage " +
                 c.offset + ")\n",
             result.err);
@@ -166,7 +168,7 @@ TEST(BrelvaneCli, UsageErrorsExitTwo) {
         const CliResult result = RunTool(args, "int a");
         EXPECT_EQ(2, result.exitCode);
         EXPECT_EQ("", result.out);
-        EXPECT_TRUE(result.err.starts_with("brelvane-cli : ")) << result.err;
+        EXPECT_TRUE(result.err.starts_with("brelvane-cli: ")) << result.err;
         EXPECT_EQ(1u, CountOf(result.err, "\n")) << result.err;
     }
 }
@@ -175,9 +177,14 @@ TEST(BrelvaneCli, HelpAndVersionExitZero) {
     const CliResult help = RunTool({"--help"});
     EXPECT_EQ(0, help.exitCode);
     EXPECT_NE(std::string::npos, help.out.find("--style"));
+    for (const char *spelling : {"--", "-o -", "--class=NOM", "-cNOM", "--cla"})
+        EXPECT_NE(std::string::npos, help.out.find(spelling)) << spelling;
     const CliResult version = RunTool({"--version"});
     EXPECT_EQ(0, version.exitCode);
-    EXPECT_TRUE(version.out.starts_with("brelvane-cli "));
+    EXPECT_TRUE(version.out.starts_with("brelvane-cli (Brelvane) ")) << version.out;
+    EXPECT_EQ(3u, CountOf(version.out, "\n"));
+    EXPECT_NE(std::string::npos, version.out.find("\nCopyright (C) "));
+    EXPECT_NE(std::string::npos, version.out.find("\nLicence MIT"));
 }
 
 // A standard output whose every write fails, as on a full disk.
@@ -193,7 +200,7 @@ TEST(BrelvaneCli, FailedWriteToStandardOutputExitsTwo) {
     std::istringstream in("int a");
     std::ostringstream err;
     EXPECT_EQ(2, RunCli({}, in, out, err));
-    EXPECT_EQ("brelvane-cli : impossible d'écrire sur la sortie standard\n", err.str());
+    EXPECT_EQ("brelvane-cli: impossible d'écrire sur la sortie standard\n", err.str());
 }
 
 using BrelvaneCliFiles = TemporaryFolder;
@@ -220,8 +227,8 @@ TEST_F(BrelvaneCliFiles, FailuresLeaveAnExistingOutputUntouched) {
         std::string error;
     };
     const Case cases[] = {
-        {{Path("missing.txt").string()}, 2, "fichier ou dossier introuvable"},
-        {{folder_.string()}, 2, "c'est un dossier"},
+        {{Path("missing.txt").string()}, 2, std::strerror(ENOENT)},
+        {{folder_.string()}, 2, std::strerror(EISDIR)},
         {{Path("bad.txt").string()}, 2, "n'est pas en UTF-8 valide (octet invalide au décalage 4)"},
         {{Path("range.txt").string()},
          1,
@@ -269,7 +276,7 @@ TEST_F(BrelvaneCliFiles, UnreadableInputExitsTwo) {
     fs::permissions(Path("secret.txt"), fs::perms::none);
     const CliResult result = RunTool({Path("secret.txt").string()});
     EXPECT_EQ(2, result.exitCode);
-    EXPECT_NE(std::string::npos, result.err.find("permission refusée")) << result.err;
+    EXPECT_NE(std::string::npos, result.err.find(std::strerror(EACCES))) << result.err;
 }
 
 TEST_F(BrelvaneCliFiles, UnwritableOutputExitsTwo) {

@@ -1,0 +1,516 @@
+// brelvane-cli as a process: what each kind of -o target is after a run, the
+// spellings of its options, and the language of the system's error texts.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <locale.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+void WriteFile(const fs::path &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// How a test starts brelvane-cli: where it runs, what else its standard
+// output is, and the variables added to the environment.
+struct ProcessSetting {
+    fs::path workingFolder;
+    std::optional<fs::path> standardOutput;
+    std::vector<std::string> environment;
+};
+
+// Runs the built brelvane-cli with `input` on its standard input, keeping its
+// standard input, output and error files in `io`.
+ProcessResult RunCliProcess(const std::vector<std::string> &args, const std::string &input,
+                            const fs::path &io, const ProcessSetting &setting) {
+    const fs::path in = io / "stdin", out = io / "stdout", err = io / "stderr";
+    WriteFile(in, input);
+    const fs::path stdoutPath = setting.standardOutput.value_or(out);
+    fs::remove(out);
+
+    std::vector<std::string> argvText = {BRELVANE_CLI_PATH};
+    argvText.insert(argvText.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &text : argvText) argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> environmentText;
+    for (char **variable = environ; *variable; ++variable) environmentText.emplace_back(*variable);
+    environmentText.insert(environmentText.end(), setting.environment.begin(),
+                           setting.environment.end());
+    std::vector<char *> environment;
+    for (std::string &text : environmentText) environment.push_back(text.data());
+    environment.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!setting.workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, setting.workingFolder.c_str());
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ProcessResult result;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << argv[0] << ": " << std::strerror(spawned);
+        return result;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (!setting.standardOutput) result.out = ReadFile(out);
+    result.err = ReadFile(err);
+    return result;
+}
+
+// Reads a FIFO to its end on its own thread, as a program waiting on the
+// other side would.
+class FifoReader {
+public:
+    explicit FifoReader(fs::path fifo) : fifo_(std::move(fifo)), thread_([this] { Read(); }) {}
+    FifoReader(const FifoReader &) = delete;
+    FifoReader &operator=(const FifoReader &) = delete;
+    ~FifoReader() { Finish(); }
+
+    // What the reader got, once no writer holds the FIFO any more.
+    std::string Finish() {
+        // A run that never opened the FIFO leaves the reader waiting for a
+        // writer: an empty one ends its wait.
+        while (!done_) {
+            const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (thread_.joinable()) thread_.join();
+        return content_;
+    }
+
+private:
+    void Read() {
+        const int descriptor = ::open(fifo_.c_str(), O_RDONLY);
+        char buffer[4096];
+        for (ssize_t got;
+             descriptor >= 0 && (got = ::read(descriptor, buffer, sizeof buffer)) != 0;)
+            if (got > 0)
+                content_.append(buffer, static_cast<std::size_t>(got));
+            else if (errno != EINTR)
+                break;
+        if (descriptor >= 0) ::close(descriptor);
+        done_ = true;
+    }
+
+    fs::path fifo_;
+    std::string content_;
+    std::atomic<bool> done_ = false;
+    std::thread thread_;
+};
+
+// One line per entry of `folder` and its subfolders: its type, mode, owner,
+// and its link text, device number or content.
+using Snapshot = std::map<std::string, std::string>;
+
+std::string DescribeRegularFile(mode_t mode, uid_t owner, gid_t group, const std::string &content) {
+    std::ostringstream line;
+    line << "file " << std::oct << (mode & 07777) << std::dec << ' ' << owner << ':' << group << ' '
+         << content.size() << " bytes: ";
+    line << (content.size() <= 40 ? content : content.substr(0, 40) + "…");
+    if (content.size() > 40) line << " #" << std::hash<std::string>{}(content);
+    return line.str();
+}
+
+Snapshot TakeSnapshot(const fs::path &folder) {
+    Snapshot snapshot;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
+        struct stat status {};
+        if (::lstat(entry.path().c_str(), &status) != 0) continue;
+        std::ostringstream line;
+        if (S_ISREG(status.st_mode)) {
+            line << DescribeRegularFile(status.st_mode, status.st_uid, status.st_gid,
+                                        ReadFile(entry.path()));
+        } else {
+            line << (S_ISLNK(status.st_mode)    ? "link"
+                     : S_ISFIFO(status.st_mode) ? "fifo"
+                     : S_ISCHR(status.st_mode)  ? "character device"
+                     : S_ISDIR(status.st_mode)  ? "folder"
+                                                : "other")
+                 << ' ' << std::oct << (status.st_mode & 07777) << std::dec;
+            if (S_ISLNK(status.st_mode)) line << " -> " << fs::read_symlink(entry.path()).string();
+            if (S_ISCHR(status.st_mode))
+                line << ' ' << major(status.st_rdev) << ',' << minor(status.st_rdev);
+        }
+        snapshot[entry.path().lexically_relative(folder).string()] = line.str();
+    }
+    return snapshot;
+}
+
+std::string Print(const Snapshot &snapshot) {
+    std::string text;
+    for (const auto &[name, line] : snapshot) text += name + ": " + line + "\n";
+    return text;
+}
+
+// A device node that behaves as a full disk: every write fails with ENOSPC.
+bool MakeFullDevice(const fs::path &path) {
+    if (::mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 7)) != 0) return false;
+    // A folder on a file system mounted without devices refuses to open it.
+    const int descriptor = ::open(path.c_str(), O_WRONLY);
+    if (descriptor < 0) return false;
+    const bool full = ::write(descriptor, "x", 1) < 0 && errno == ENOSPC;
+    ::close(descriptor);
+    return full;
+}
+
+const std::string kDeclarations = "int Count;\r\nTStrings *Items;\r\n";
+
+class CliProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("brelvane-cli-process-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(Io());
+        fs::create_directories(Targets());
+        previousUmask_ = ::umask(022);
+    }
+    void TearDown() override {
+        ::umask(previousUmask_);
+        fs::remove_all(root_);
+    }
+    fs::path Io() const { return root_ / "io"; }
+    fs::path Targets() const { return root_ / "targets"; }
+    ProcessResult Run(const std::vector<std::string> &args, const std::string &input,
+                      ProcessSetting setting = {}) const {
+        if (setting.workingFolder.empty()) setting.workingFolder = Targets();
+        return RunCliProcess(args, input, Io(), setting);
+    }
+
+    fs::path root_;
+    mode_t previousUmask_ = 022;
+};
+
+// The kinds of -o target, made in the test's own folder.
+struct TargetCase {
+    const char *name;
+    // Makes the target, and what it leads to, in `folder`; false when this
+    // machine does not allow it.
+    std::function<bool(const fs::path &folder)> make;
+    // The argument of -o.
+    std::string outputArgument = {};
+    // The regular file a successful run writes, relative to the folder.
+    std::string writtenFile = {};
+    // The error every run gives (`failsOnOpen`), or only a run that writes.
+    int errorNumber = 0;
+    bool failsOnOpen = false;
+    bool readFifo = false;
+    // Standard output goes to this entry of the folder instead of a file.
+    std::string standardOutputEntry = {};
+};
+
+void PrintTo(const TargetCase &target, std::ostream *out) { *out << target.name; }
+
+bool MakeRegularFile(const fs::path &path) {
+    WriteFile(path, "previous");
+    fs::permissions(path, fs::perms(0640));
+    // Only root may give a file away: there, the owner and group are kept too.
+    if (::geteuid() == 0 && ::chown(path.c_str(), 4242, 4243) != 0) return false;
+    return true;
+}
+
+const TargetCase kTargets[] = {
+    {.name = "Missing",
+     .make = [](const fs::path &) { return true; },
+     .outputArgument = "out.h",
+     .writtenFile = "out.h"},
+    {.name = "Regular",
+     .make = [](const fs::path &f) { return MakeRegularFile(f / "out.h"); },
+     .outputArgument = "out.h",
+     .writtenFile = "out.h"},
+    {.name = "SymbolicLink",
+     .make =
+         [](const fs::path &f) {
+             fs::create_symlink("out.h", f / "link.h");
+             return MakeRegularFile(f / "out.h");
+         },
+     .outputArgument = "link.h",
+     .writtenFile = "out.h"},
+    {.name = "ChainOfTwoRelativeLinks",
+     .make =
+         [](const fs::path &f) {
+             fs::create_directory(f / "sub");
+             fs::create_symlink("../out.h", f / "sub/link2.h");
+             fs::create_symlink("sub/link2.h", f / "link1.h");
+             return MakeRegularFile(f / "out.h");
+         },
+     .outputArgument = "link1.h",
+     .writtenFile = "out.h"},
+    {.name = "DanglingLink",
+     .make =
+         [](const fs::path &f) {
+             fs::create_symlink("new.h", f / "link.h");
+             return true;
+         },
+     .outputArgument = "link.h",
+     .writtenFile = "new.h"},
+    {.name = "FifoWithAReader",
+     .make = [](const fs::path &f) { return ::mkfifo((f / "fifo").c_str(), 0644) == 0; },
+     .outputArgument = "fifo",
+     .readFifo = true},
+    {.name = "FullCharacterDevice",
+     .make = [](const fs::path &f) { return MakeFullDevice(f / "full"); },
+     .outputArgument = "full",
+     .errorNumber = ENOSPC},
+    {.name = "Directory",
+     .make = [](const fs::path &f) { return fs::create_directory(f / "folder"); },
+     .outputArgument = "folder",
+     .errorNumber = EISDIR,
+     .failsOnOpen = true},
+    {.name = "FileInAMissingFolder",
+     .make = [](const fs::path &) { return true; },
+     .outputArgument = "missing/out.h",
+     .errorNumber = ENOENT,
+     .failsOnOpen = true},
+    {.name = "DashIsStandardOutput",
+     .make = [](const fs::path &) { return true; },
+     .outputArgument = "-"},
+    {.name = "DashIsStandardOutputOnAFullDevice",
+     .make = [](const fs::path &f) { return MakeFullDevice(f / "full"); },
+     .outputArgument = "-",
+     .errorNumber = ENOSPC,
+     .standardOutputEntry = "full"},
+};
+
+struct InputCase {
+    const char *name;
+    std::string declarations;
+    // The exit code of a run whose output can be written.
+    int exitCode;
+};
+
+void PrintTo(const InputCase &input, std::ostream *out) { *out << input.name; }
+
+const InputCase kInputs[] = {
+    {"Succeeds", kDeclarations, 0},
+    {"RangeError", "int Count;\r\nint *\r\n", 1},
+    {"InvalidUtf8", "int Count;\r\nint \xFF;\r\n", 2},
+};
+
+class OutputTargets : public CliProcess,
+                      public ::testing::WithParamInterface<std::tuple<TargetCase, InputCase>> {};
+
+TEST_P(OutputTargets, NeverReplaceWhatTheyNameAndLeaveNothingBehind) {
+    const auto &[target, input] = GetParam();
+    if (!target.make(Targets())) GTEST_SKIP() << "this machine cannot make " << target.name;
+    const std::string classText = Run({"-c", "TSample"}, kDeclarations).out;
+    ASSERT_FALSE(classText.empty());
+    const Snapshot before = TakeSnapshot(Targets());
+    struct stat writtenBefore {};
+    const bool writtenExisted =
+        !target.writtenFile.empty() &&
+        ::stat((Targets() / target.writtenFile).c_str(), &writtenBefore) == 0;
+
+    std::optional<FifoReader> reader;
+    if (target.readFifo) reader.emplace(Targets() / "fifo");
+    ProcessSetting setting;
+    if (!target.standardOutputEntry.empty())
+        setting.standardOutput = Targets() / target.standardOutputEntry;
+    const ProcessResult result =
+        Run({"-c", "TSample", "-o", target.outputArgument}, input.declarations, setting);
+    const std::string fifoContent = reader ? reader->Finish() : "";
+
+    const bool writes = !target.failsOnOpen && input.exitCode == 0;
+    const int exitCode = target.failsOnOpen ? 2 : writes && target.errorNumber ? 2 : input.exitCode;
+    EXPECT_EQ(exitCode, result.exitCode) << result.err;
+    if (exitCode == 0) {
+        EXPECT_EQ("", result.err);
+    } else {
+        EXPECT_TRUE(result.err.starts_with("brelvane-cli: ")) << result.err;
+        EXPECT_EQ(1, std::count(result.err.begin(), result.err.end(), '\n')) << result.err;
+    }
+    if (target.errorNumber && (target.failsOnOpen || writes)) {
+        EXPECT_NE(std::string::npos, result.err.find(std::strerror(target.errorNumber)))
+            << result.err;
+    }
+
+    const bool succeeded = result.exitCode == 0;
+    const bool toStandardOutput =
+        target.outputArgument == "-" && setting.standardOutput == std::nullopt;
+    EXPECT_EQ(succeeded && toStandardOutput ? classText : "", result.out);
+    if (target.readFifo) {
+        EXPECT_EQ(succeeded ? classText : "", fifoContent);
+    }
+
+    Snapshot expected = before;
+    if (succeeded && !target.writtenFile.empty()) {
+        // A file that is replaced keeps its mode, owner and group; a new one has
+        // 0666 less the umask (022 here) and belongs to the process.
+        expected[target.writtenFile] =
+            writtenExisted ? DescribeRegularFile(writtenBefore.st_mode, writtenBefore.st_uid,
+                                                 writtenBefore.st_gid, classText)
+                           : DescribeRegularFile(0644, ::geteuid(), ::getegid(), classText);
+    }
+    EXPECT_EQ(Print(expected), Print(TakeSnapshot(Targets())));
+}
+
+INSTANTIATE_TEST_SUITE_P(CliProcess, OutputTargets,
+                         ::testing::Combine(::testing::ValuesIn(kTargets),
+                                            ::testing::ValuesIn(kInputs)),
+                         [](const ::testing::TestParamInfo<OutputTargets::ParamType> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// Each spelling gives what its plain spelling gives, or the usage error shown.
+struct SpellingCase {
+    std::vector<std::string> args;
+    std::vector<std::string> plain;
+    std::string usageError;
+};
+
+SpellingCase Same(std::vector<std::string> args, std::vector<std::string> plain) {
+    return {std::move(args), std::move(plain), ""};
+}
+
+SpellingCase Refused(std::vector<std::string> args, std::string message) {
+    return {std::move(args), {}, std::move(message)};
+}
+
+std::string Join(const std::vector<std::string> &args) {
+    std::string text;
+    for (const std::string &arg : args) text += (text.empty() ? "'" : " '") + arg + "'";
+    return text;
+}
+
+using OptionSpellings = CliProcess;
+
+TEST_F(OptionSpellings, MeanWhatThePlainSpellingMeans) {
+    // A file whose name looks like an option, to be read after "--".
+    WriteFile(Targets() / "-s", kDeclarations);
+    const SpellingCase cases[] = {
+        Same({"-cTSample"}, {"--class", "TSample"}),
+        Same({"-c", "TSample"}, {"--class", "TSample"}),
+        Same({"--class=TSample"}, {"--class", "TSample"}),
+        Same({"--cla", "TSample"}, {"--class", "TSample"}),
+        Same({"--cla=TSample"}, {"--class", "TSample"}),
+        Same({"--class="}, {"--class", ""}),
+        Same({"-sstandard"}, {"--style", "standard"}),
+        Same({"-s", "standard"}, {"--style", "standard"}),
+        Same({"--style=standard"}, {"--style", "standard"}),
+        Same({"--st", "standard"}, {"--style", "standard"}),
+        Same({"--s=standard"}, {"--style", "standard"}),
+        Same({"--eol=lf"}, {"--eol", "lf"}),
+        Same({"--e", "lf"}, {"--eol", "lf"}),
+        Same({"--clea"}, {"--cleaned"}),
+        Same({"-o-"}, {}),
+        Same({"-o", "-"}, {}),
+        Same({"--output=-"}, {}),
+        Same({"--out", "-"}, {}),
+        Same({"-"}, {}),
+        Same({"--", "-"}, {}),
+        Same({"--", "-s"}, {}),
+        Same({"-", "-cTSample", "--st=standard"}, {"--class", "TSample", "--style", "standard"}),
+        Same({"-h"}, {"--help"}),
+        Same({"--he"}, {"--help"}),
+        Same({"--vers"}, {"--version"}),
+        Refused({"--c", "TSample"}, "l'option « --c » est ambiguë : « --class » ou « --cleaned »"),
+        Refused({"--cl=TSample"}, "l'option « --cl » est ambiguë : « --class » ou « --cleaned »"),
+        Refused({"--help=x"}, "l'option « --help » ne prend pas de valeur"),
+        Refused({"--he=x"}, "l'option « --help » ne prend pas de valeur"),
+        Refused({"--cleaned=yes"}, "l'option « --cleaned » ne prend pas de valeur"),
+        Refused({"--bogus"}, "option inconnue « --bogus »"),
+        Refused({"--bogus=1"}, "option inconnue « --bogus »"),
+        Refused({"-x"}, "option inconnue « -x »"),
+        Refused({"--cleaned", "-hx"}, "option inconnue « -x »"),
+        Refused({"--class"}, "l'option « --class » demande une valeur"),
+        Refused({"--cla"}, "l'option « --class » demande une valeur"),
+        Refused({"-c"}, "l'option « -c » demande une valeur"),
+        Refused({"--eol"}, "l'option « --eol » demande une valeur"),
+        Refused({"--st=delphi"}, "style inconnu « delphi » (builder ou standard)"),
+        Refused({"--", "-c", "TSample"}, "un seul fichier d'entrée est admis"),
+    };
+    for (const SpellingCase &c : cases) {
+        SCOPED_TRACE(Join(c.args));
+        const ProcessResult result = Run(c.args, kDeclarations);
+        if (c.usageError.empty()) {
+            const ProcessResult plain = Run(c.plain, kDeclarations);
+            EXPECT_EQ(0, plain.exitCode) << plain.err;
+            EXPECT_EQ(plain.exitCode, result.exitCode) << result.err;
+            EXPECT_EQ(plain.out, result.out);
+            EXPECT_EQ(plain.err, result.err);
+        } else {
+            EXPECT_EQ(2, result.exitCode);
+            EXPECT_EQ("", result.out);
+            EXPECT_EQ("brelvane-cli: " + c.usageError + " (voir brelvane-cli --help)\n",
+                      result.err);
+        }
+    }
+}
+
+using SystemErrors = CliProcess;
+
+TEST_F(SystemErrors, SpeakTheLanguageOfTheUsersLocale) {
+    // A French locale of the test's own, so that nothing of the machine's is
+    // changed.
+    const fs::path locales = root_ / "locales";
+    fs::create_directory(locales);
+    const std::string build =
+        "localedef -i fr_FR -f UTF-8 '" + (locales / "fr_FR.UTF-8").string() + "' > /dev/null 2>&1";
+    ASSERT_EQ(0, std::system(build.c_str())) << "localedef could not build fr_FR.UTF-8";
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    const locale_t french = ::newlocale(LC_ALL_MASK, "fr_FR.UTF-8", nullptr);
+    ::unsetenv("LOCPATH");
+    ASSERT_NE(nullptr, french);
+    const std::string noSuchFile = ::strerror_l(ENOENT, french);
+    ::freelocale(french);
+    // The texts are the C library's own, in French: not those of the C locale.
+    EXPECT_NE(std::string(std::strerror(ENOENT)), noSuchFile);
+
+    const ProcessResult result =
+        Run({"-o", "missing/out.h"}, kDeclarations,
+            {{}, std::nullopt, {"LOCPATH=" + locales.string(), "LC_ALL=fr_FR.UTF-8"}});
+    EXPECT_EQ(2, result.exitCode);
+    EXPECT_EQ("brelvane-cli: impossible d'écrire « missing/out.h » : " + noSuchFile + "\n",
+              result.err);
+}
+
+}  // namespace
