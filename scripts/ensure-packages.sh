@@ -22,8 +22,9 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing
 }
 
-# The packages that build Brelvane and run its tests.
-BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev pkgconf"
+# The packages that build Brelvane and run its tests (bash-completion for the
+# completion test; locales and libc-l10n for the test of French error texts).
+BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev pkgconf bash-completion locales libc-l10n"
 # The window: Qt 6 Widgets, its platform plugins, Qt's French texts, and a Tahoma font.
 BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine"
 # scripts/check-release: the Debian package build (the build dependencies of

@@ -9,9 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <filesystem>
@@ -104,44 +102,48 @@ ProcessResult RunCliProcess(const std::vector<std::string> &args, const std::str
 }
 
 // Reads a FIFO to its end on its own thread, as a program waiting on the
-// other side would.
+// other side would. The reader holds a write end of its own until Finish, so
+// that it ends even when the run never opened the FIFO or replaced it.
 class FifoReader {
 public:
-    explicit FifoReader(fs::path fifo) : fifo_(std::move(fifo)), thread_([this] { Read(); }) {}
+    explicit FifoReader(const fs::path &fifo)
+        : reader_(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK)),
+          keeper_(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) {
+        if (reader_ < 0 || keeper_ < 0) {
+            ADD_FAILURE() << "cannot open the FIFO " << fifo;
+            return;
+        }
+        ::fcntl(reader_, F_SETFL, ::fcntl(reader_, F_GETFL) & ~O_NONBLOCK);
+        thread_ = std::thread([this] { Read(); });
+    }
     FifoReader(const FifoReader &) = delete;
     FifoReader &operator=(const FifoReader &) = delete;
     ~FifoReader() { Finish(); }
 
-    // What the reader got, once no writer holds the FIFO any more.
+    // What the reader got, once the run has ended.
     std::string Finish() {
-        // A run that never opened the FIFO leaves the reader waiting for a
-        // writer: an empty one ends its wait.
-        while (!done_) {
-            const int writer = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) ::close(writer);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        if (keeper_ >= 0) ::close(keeper_);
+        keeper_ = -1;
         if (thread_.joinable()) thread_.join();
+        if (reader_ >= 0) ::close(reader_);
+        reader_ = -1;
         return content_;
     }
 
 private:
     void Read() {
-        const int descriptor = ::open(fifo_.c_str(), O_RDONLY);
         char buffer[4096];
-        for (ssize_t got;
-             descriptor >= 0 && (got = ::read(descriptor, buffer, sizeof buffer)) != 0;)
+        for (ssize_t got; (got = ::read(reader_, buffer, sizeof buffer)) != 0;) {
             if (got > 0)
                 content_.append(buffer, static_cast<std::size_t>(got));
             else if (errno != EINTR)
                 break;
-        if (descriptor >= 0) ::close(descriptor);
-        done_ = true;
+        }
     }
 
-    fs::path fifo_;
+    int reader_;
+    int keeper_;
     std::string content_;
-    std::atomic<bool> done_ = false;
     std::thread thread_;
 };
 

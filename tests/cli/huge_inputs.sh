@@ -31,10 +31,10 @@ echo previous > "$work/kept.h"
 { printf 'int '; head -c 100000000 /dev/zero | tr '\0' x; } > "$work/long.txt"
 ( ulimit -v 400000; "$cli" -o "$work/kept.h" "$work/long.txt" > "$work/stdout.txt" 2> "$work/err.txt" )
 check $? 1 "memory running out"
-check "$(cat "$work/err.txt")" "brelvane-cli : Mémoire insuffisante" "the message"
+check "$(cat "$work/err.txt")" "brelvane-cli: Mémoire insuffisante" "the message"
 check "$(cat "$work/kept.h")" previous "the output file is untouched"
 check "$(wc -c < "$work/stdout.txt")" 0 "nothing on standard output"
-check "$(ls "$work" | grep -c tmp)" 0 "no temporary file left"
+check "$(ls -A "$work" | grep -c tmp)" 0 "no temporary file left"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
