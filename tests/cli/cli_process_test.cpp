@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,14 +67,24 @@ ProcessResult RunCliProcess(const std::vector<std::string> &args, const std::str
     std::vector<std::string> argvText = {BRELVANE_CLI_PATH};
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char *> argv;
+    argv.reserve(argvText.size() + 1);
     for (std::string &text : argvText) argv.push_back(text.data());
     argv.push_back(nullptr);
 
+    // "NAME=value" replaces the variable NAME, "NAME" alone removes it.
     std::vector<std::string> environmentText;
-    for (char **variable = environ; *variable; ++variable) environmentText.emplace_back(*variable);
-    environmentText.insert(environmentText.end(), setting.environment.begin(),
-                           setting.environment.end());
+    for (char **variable = environ; *variable; ++variable) {
+        const std::string_view inherited = *variable;
+        const std::string_view name = inherited.substr(0, inherited.find('='));
+        bool replaced = false;
+        for (const std::string &change : setting.environment)
+            replaced = replaced || change.substr(0, change.find('=')) == name;
+        if (!replaced) environmentText.emplace_back(inherited);
+    }
+    for (const std::string &change : setting.environment)
+        if (change.find('=') != std::string::npos) environmentText.push_back(change);
     std::vector<char *> environment;
+    environment.reserve(environmentText.size() + 1);
     for (std::string &text : environmentText) environment.push_back(text.data());
     environment.push_back(nullptr);
 
@@ -187,7 +199,12 @@ Snapshot TakeSnapshot(const fs::path &folder) {
 
 std::string Print(const Snapshot &snapshot) {
     std::string text;
-    for (const auto &[name, line] : snapshot) text += name + ": " + line + "\n";
+    for (const auto &[name, line] : snapshot) {
+        text += name;
+        text += ": ";
+        text += line;
+        text += '\n';
+    }
     return text;
 }
 
@@ -394,13 +411,14 @@ TEST_P(OutputTargets, NeverReplaceWhatTheyNameAndLeaveNothingBehind) {
     EXPECT_EQ(Print(expected), Print(TakeSnapshot(Targets())));
 }
 
+std::string NameTargetAndInput(const ::testing::TestParamInfo<OutputTargets::ParamType> &testCase) {
+    return std::string(std::get<0>(testCase.param).name) + "_" + std::get<1>(testCase.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P(CliProcess, OutputTargets,
                          ::testing::Combine(::testing::ValuesIn(kTargets),
                                             ::testing::ValuesIn(kInputs)),
-                         [](const ::testing::TestParamInfo<OutputTargets::ParamType> &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         NameTargetAndInput);
 
 // Each spelling gives what its plain spelling gives, or the usage error shown.
 struct SpellingCase {
@@ -498,18 +516,24 @@ TEST_F(SystemErrors, SpeakTheLanguageOfTheUsersLocale) {
     const std::string build =
         "localedef -i fr_FR -f UTF-8 '" + (locales / "fr_FR.UTF-8").string() + "' > /dev/null 2>&1";
     ASSERT_EQ(0, std::system(build.c_str())) << "localedef could not build fr_FR.UTF-8";
+    // LANGUAGE would take over from the locale's language.
+    const char *language = std::getenv("LANGUAGE");
+    const std::optional<std::string> previousLanguage =
+        language ? std::optional<std::string>(language) : std::nullopt;
+    ::unsetenv("LANGUAGE");
     ::setenv("LOCPATH", locales.c_str(), 1);
     const locale_t french = ::newlocale(LC_ALL_MASK, "fr_FR.UTF-8", nullptr);
+    const std::string noSuchFile = french ? ::strerror_l(ENOENT, french) : "";
+    if (french) ::freelocale(french);
     ::unsetenv("LOCPATH");
+    if (previousLanguage) ::setenv("LANGUAGE", previousLanguage->c_str(), 1);
     ASSERT_NE(nullptr, french);
-    const std::string noSuchFile = ::strerror_l(ENOENT, french);
-    ::freelocale(french);
     // The texts are the C library's own, in French: not those of the C locale.
     EXPECT_NE(std::string(std::strerror(ENOENT)), noSuchFile);
 
     const ProcessResult result =
         Run({"-o", "missing/out.h"}, kDeclarations,
-            {{}, std::nullopt, {"LOCPATH=" + locales.string(), "LC_ALL=fr_FR.UTF-8"}});
+            {{}, std::nullopt, {"LOCPATH=" + locales.string(), "LC_ALL=fr_FR.UTF-8", "LANGUAGE"}});
     EXPECT_EQ(2, result.exitCode);
     EXPECT_EQ("brelvane-cli: impossible d'écrire « missing/out.h » : " + noSuchFile + "\n",
               result.err);

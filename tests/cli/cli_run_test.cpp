@@ -23,7 +23,7 @@ struct CliResult {
     std::string err;
 };
 
-CliResult RunTool(std::vector<std::string> args, const std::string &input = "") {
+CliResult RunTool(const std::vector<std::string> &args, const std::string &input = "") {
     std::istringstream in(input);
     std::ostringstream out, err;
     const int code = RunCli(args, in, out, err);
