@@ -91,18 +91,20 @@ std::optional<std::string> OutputTarget::Open(const std::string &path) {
     if (path == "-") return std::nullopt;
     path_ = path;
     kind_ = Kind::ReplacedFile;
-    if (const int error = FollowLinks(path, finalPath_)) return Failure(error);
 
+    // The kernel follows the links here, even those of /proc that name a
+    // pipe or a terminal rather than a file.
     struct stat status {};
-    const bool exists = ::stat(finalPath_.c_str(), &status) == 0;
+    const bool exists = ::stat(path.c_str(), &status) == 0;
     if (!exists && errno != ENOENT) return Failure(errno);
     if (exists && S_ISDIR(status.st_mode)) return Failure(EISDIR);
     if (exists && !S_ISREG(status.st_mode)) {
-        // A FIFO, a device or a socket: what the user named is the node itself.
+        // A FIFO, a device or a socket: it is written itself, never replaced.
         kind_ = Kind::NodeWrittenInPlace;
-        descriptor_ = ::open(finalPath_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        descriptor_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         return descriptor_ < 0 ? Failure(errno) : std::nullopt;
     }
+    if (const int error = FollowLinks(path, finalPath_)) return Failure(error);
 
     // Only the owner may read the temporary copy of an existing file until it
     // has the file's own owner, group and mode.
