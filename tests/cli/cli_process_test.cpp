@@ -2,7 +2,6 @@
 // spellings of its options, and the language of the system's error texts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <locale.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -522,12 +521,13 @@ TEST_F(SystemErrors, SpeakTheLanguageOfTheUsersLocale) {
         language ? std::optional<std::string>(language) : std::nullopt;
     ::unsetenv("LANGUAGE");
     ::setenv("LOCPATH", locales.c_str(), 1);
-    const locale_t french = ::newlocale(LC_ALL_MASK, "fr_FR.UTF-8", nullptr);
-    const std::string noSuchFile = french ? ::strerror_l(ENOENT, french) : "";
-    if (french) ::freelocale(french);
+    const std::string previousLocale = std::setlocale(LC_ALL, nullptr);
+    const bool french = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+    const std::string noSuchFile = std::strerror(ENOENT);
+    std::setlocale(LC_ALL, previousLocale.c_str());
     ::unsetenv("LOCPATH");
     if (previousLanguage) ::setenv("LANGUAGE", previousLanguage->c_str(), 1);
-    ASSERT_NE(nullptr, french);
+    ASSERT_TRUE(french);
     // The texts are the C library's own, in French: not those of the C locale.
     EXPECT_NE(std::string(std::strerror(ENOENT)), noSuchFile);
 
