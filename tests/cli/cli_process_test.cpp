@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -223,9 +224,11 @@ const std::string kDeclarations = "int Count;\r\nTStrings *Items;\r\n";
 class CliProcess : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A parameterised test's name holds a "/".
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         root_ = fs::temp_directory_path() /
-                ("brelvane-cli-process-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("brelvane-cli-process-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(root_);
         fs::create_directories(Io());
         fs::create_directories(Targets());
