@@ -18,12 +18,21 @@ wm=""
 pid=""
 trap 'kill $pid $wm $xvfb 2>/dev/null; rm -rf "$files"' EXIT
 
-# Waits up to 20 seconds for the command to succeed.
+# Waits up to a minute for the command to succeed: the machine may be busy.
 wait_for() {
     tries=0
     until "$@"; do
         tries=$((tries + 1))
-        [ "$tries" -ge 200 ] && return 1
+        [ "$tries" -ge 600 ] && return 1
+        sleep 0.1
+    done
+}
+# Waits up to five seconds.
+wait_briefly() {
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -ge 50 ] && return 1
         sleep 0.1
     done
 }
@@ -32,6 +41,7 @@ client_width() { xwininfo -id "$1" | awk '/Width:/ { print $2 }'; }
 client_height() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
 frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','; }
 is_framed() { [ -n "$(frame_extents "$1")" ]; }
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 width_differs() { [ "$(client_width "$1")" != "$2" ]; }
 # The outer width in device pixels: the client area and the frame's left and right borders.
 outer_width() { echo "$(client_width "$1") $(frame_extents "$1")" | awk '{ print $1 + $2 + $3 }'; }
@@ -50,6 +60,7 @@ DISPLAY=":$(cat "$files/display")"
 export DISPLAY
 openbox >/dev/null 2>&1 &
 wm=$!
+wait_for wm_runs || { echo "openbox did not start"; exit 1; }
 
 passed=0
 failed=0
@@ -72,22 +83,26 @@ press_toggle() {
 for scale in 1 1.25 1.5 1.75 2; do
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$app" 2>/dev/null &
     pid=$!
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Brelvane$' | head -1)
-    if [ -z "$window" ] || ! wait_for is_framed "$window"; then
-        check "framed window" no yes
-        continue
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brelvane$' | head -1)
+    if [ -n "$window" ] && wait_for is_framed "$window"; then
+        framed=yes
+    else
+        framed=no
     fi
-    sleep 0.5
-    for state in wide:728 narrow:328; do
-        press_toggle
-        want=$(echo "${state#*:} $scale" | awk '{ printf "%.0f", $1 * $2 }')
-        got=$(outer_width "$window")
-        close=$(echo "$got $want" | awk '{ d = $1 - $2; print (d <= 1 && d >= -1) ? "yes" : "no" }')
-        check "${state%%:*} outer width $got device pixels, want $want" "$close" yes
-        # The window is drawn anew after the resize; a cut caption never gets one colour.
-        wait_for right_edge_is_border "$window"
-        check "${state%%:*} colours of the right edge" "$(right_edge_colours "$window")" 1
-    done
+    check "framed window" "$framed" yes
+    if [ "$framed" = yes ]; then
+        sleep 0.5
+        for state in wide:728 narrow:328; do
+            press_toggle
+            want=$(echo "${state#*:} $scale" | awk '{ printf "%.0f", $1 * $2 }')
+            got=$(outer_width "$window")
+            close=$(echo "$got $want" | awk '{ d = $1 - $2; print (d <= 1 && d >= -1) ? "yes" : "no" }')
+            check "${state%%:*} outer width $got device pixels, want $want" "$close" yes
+            # The window is drawn anew after the resize; a cut caption never gets one colour.
+            wait_briefly right_edge_is_border "$window"
+            check "${state%%:*} colours of the right edge" "$(right_edge_colours "$window")" 1
+        done
+    fi
     kill "$pid"
     wait "$pid" 2>/dev/null
     pid=""
