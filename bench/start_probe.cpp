@@ -1,5 +1,6 @@
 // Starts a window, ends as soon as it has been painted once. Built twice:
-// with the main window of brelvane, and with one empty Qt window.
+// with the application and the main window of brelvane, set up as the program
+// sets them up, and with one empty Qt window in a bare application.
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -27,6 +28,7 @@ int main(int argc, char **argv) {
     QApplication toolkit(argc, argv);
     QuitOnFirstPaint quitOnFirstPaint;
 #ifdef PROBE_BRELVANE
+    brelvane::ui::SetUpApplication(toolkit);
     brelvane::ui::TApplication application;
     brelvane::ui::Application = &application;
     std::unique_ptr<QWidget> window = brelvane::ui::ShowMainWindow();

@@ -8,21 +8,25 @@
 
 #include "bench_inputs.h"
 #include "memo_text.h"
+#include "run_application.h"
 #include "tapplication.h"
 #include "unit1.h"
 
 namespace brelvane::bench {
 namespace {
 
-// One application for every window benchmark, on the offscreen platform. It
-// lives until the process ends: the toolkit must outlive every static of its own.
+// One application for every window benchmark, on the offscreen platform and
+// set up as the program sets it up. It lives until the process ends: the
+// toolkit must outlive every static of its own.
 QApplication &Toolkit() {
     static int argumentCount = 1;
     static char name[] = "brelvane_bench";
     static char *arguments[] = {name, nullptr};
     static QApplication *toolkit = [] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argumentCount, arguments);
+        auto *application = new QApplication(argumentCount, arguments);
+        ui::SetUpApplication(*application);
+        return application;
     }();
     static ui::TApplication *application = new ui::TApplication;
     ui::Application = application;

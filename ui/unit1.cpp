@@ -13,12 +13,14 @@
 #include <climits>
 #include <exception>
 #include <initializer_list>
+#include <optional>
 
 #include "interface_font.h"
 #include "memo_text.h"
 #include "tapplication.h"
 #include "tradiogroup.h"
 #include "txpmenu.h"
+#include "window_frame.h"
 
 namespace brelvane::ui {
 
@@ -71,7 +73,17 @@ QLabel *CreateLabel(const char *name, const QString &caption, QWidget *parent) {
     return label;
 }
 
+// The toolkit gives the frame only in whole device-independent pixels, so a
+// border of one device pixel counts as a whole one at every scale; where the
+// window manager tells its frame in device pixels, the client width is
+// chosen in device pixels from it.
 void SetOuterWidth(QWidget &window, int outerWidth) {
+    const qreal scale = window.devicePixelRatioF();
+    if (const std::optional<int> nativeFrame = NativeFrameWidth(window);
+        nativeFrame && *nativeFrame < qRound(outerWidth * scale)) {
+        window.resize(ClientWidthForOuterWidth(outerWidth, scale, *nativeFrame), window.height());
+        return;
+    }
     const int frame = window.frameGeometry().width() - window.width();
     window.resize(outerWidth - frame, window.height());
 }

@@ -22,6 +22,7 @@
 #include "tradiogroup.h"
 #include "txpmenu.h"
 #include "unit1.h"
+#include "window_frame.h"
 
 using namespace brelvane;
 using namespace brelvane::ui;
@@ -274,6 +275,40 @@ private slots:
         QCOMPARE(form_->Memo1->width(), 586);
         QCOMPARE(form_->Button2->text(), QStringLiteral("<<"));
     }
+
+    // The frame is in device pixels; the client width in device-independent ones.
+    void clientWidthForOuterWidth_data() {
+        QTest::addColumn<int>("outerWidth");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("nativeFrameWidth");
+        QTest::addColumn<int>("clientWidth");
+        QTest::newRow("1, wide") << 728 << 1.0 << 2 << 726;
+        QTest::newRow("1.25, wide") << 728 << 1.25 << 2 << 726;    // 907.5 rounds to 908
+        QTest::newRow("1.25, narrow") << 328 << 1.25 << 2 << 326;  // 407.5 rounds to 408
+        QTest::newRow("1.5, wide") << 728 << 1.5 << 2 << 727;      // 726 would give 1089 of 1090
+        QTest::newRow("1.5, narrow") << 328 << 1.5 << 2 << 327;
+        QTest::newRow("1.75, wide") << 728 << 1.75 << 2 << 727;  // 1272.25 rounds to 1272
+        QTest::newRow("1.75, narrow") << 328 << 1.75 << 2 << 327;
+        QTest::newRow("2, wide") << 728 << 2.0 << 2 << 727;
+        QTest::newRow("2, narrow") << 328 << 2.0 << 2 << 327;
+        QTest::newRow("1.5, no frame") << 728 << 1.5 << 0 << 728;
+        QTest::newRow("2, odd frame") << 728 << 2.0 << 9 << 724;        // one device pixel over
+        QTest::newRow("1.75, wide frame") << 328 << 1.75 << 10 << 322;  // 563.5 rounds to 564
+    }
+    void clientWidthForOuterWidth() {
+        QFETCH(int, outerWidth);
+        QFETCH(qreal, scale);
+        QFETCH(int, nativeFrameWidth);
+        QFETCH(int, clientWidth);
+        QCOMPARE(ClientWidthForOuterWidth(outerWidth, scale, nativeFrameWidth), clientWidth);
+        const int outerDeviceWidth = qRound(clientWidth * scale) + nativeFrameWidth;
+        QVERIFY(outerDeviceWidth >= qRound(outerWidth * scale));
+        QVERIFY(outerDeviceWidth <= qRound(outerWidth * scale) + 1);
+    }
+
+    // Without a window manager that tells its frame in device pixels, as on
+    // the offscreen platform, the toggle keeps the toolkit's frame margins.
+    void nativeFrameIsUnknownOffscreen() { QVERIFY(!NativeFrameWidth(*form_)); }
 
     void generationThroughTheControls() {
         QTest::keyClicks(form_->Edit1, QStringLiteral("TSample"));

@@ -1,0 +1,111 @@
+#!/bin/sh
+# The narrow/wide toggle at the scale factors 1 to 2, under a virtual display
+# with the openbox window manager: the outer width, frame included, is 728 and
+# 328 device-independent pixels to within one device pixel, and the right edge
+# of the client area is the toggle's border, never a piece of ">>" or "<<".
+# Skipped (77) where Xvfb, openbox, xdotool, the X11 utilities or ImageMagick
+# are missing.
+app="$1"
+for tool in Xvfb openbox xdotool xwininfo xprop import; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+files=$(mktemp -d)
+xvfb=""
+wm=""
+pid=""
+trap 'kill $pid $wm $xvfb 2>/dev/null; rm -rf "$files"' EXIT
+
+# Waits up to a minute for the command to succeed: the machine may be busy.
+wait_for() {
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -ge 600 ] && return 1
+        sleep 0.1
+    done
+}
+# Waits up to five seconds.
+wait_briefly() {
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ "$tries" -ge 50 ] && return 1
+        sleep 0.1
+    done
+}
+has_display() { [ -s "$files/display" ]; }
+client_width() { xwininfo -id "$1" | awk '/Width:/ { print $2 }'; }
+client_height() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ','; }
+is_framed() { [ -n "$(frame_extents "$1")" ]; }
+wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+width_differs() { [ "$(client_width "$1")" != "$2" ]; }
+# The outer width in device pixels: the client area and the frame's left and right borders.
+outer_width() { echo "$(client_width "$1") $(frame_extents "$1")" | awk '{ print $1 + $2 + $3 }'; }
+# The number of colours in the rightmost column of the client area, but for
+# its three top and three bottom pixels, where the border's corners are blended.
+right_edge_colours() {
+    import -window "$1" -crop "1x$(($(client_height "$1") - 6))+$(($(client_width "$1") - 1))+3" \
+        +repage -format %k info:
+}
+right_edge_is_border() { [ "$(right_edge_colours "$1")" = 1 ]; }
+
+Xvfb -displayfd 3 -screen 0 2200x1400x24 3>"$files/display" >/dev/null 2>&1 &
+xvfb=$!
+wait_for has_display || { echo "Xvfb did not start"; exit 1; }
+DISPLAY=":$(cat "$files/display")"
+export DISPLAY
+openbox >/dev/null 2>&1 &
+wm=$!
+wait_for wm_runs || { echo "openbox did not start"; exit 1; }
+
+passed=0
+failed=0
+check() {
+    if [ "$2" = "$3" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "scale $scale, $1: $2, expected $3"
+    fi
+}
+# Presses the toggle and waits until the window has its new width.
+press_toggle() {
+    before=$(client_width "$window")
+    xdotool mousemove --window "$window" $((before - 3)) $(($(client_height "$window") / 2)) click 1
+    wait_for width_differs "$window" "$before"
+    xdotool mousemove 0 0
+    sleep 0.5
+}
+for scale in 1 1.25 1.5 1.75 2; do
+    QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$app" 2>/dev/null &
+    pid=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brelvane$' | head -1)
+    if [ -n "$window" ] && wait_for is_framed "$window"; then
+        framed=yes
+    else
+        framed=no
+    fi
+    check "framed window" "$framed" yes
+    if [ "$framed" = yes ]; then
+        sleep 0.5
+        for state in wide:728 narrow:328; do
+            press_toggle
+            want=$(echo "${state#*:} $scale" | awk '{ printf "%.0f", $1 * $2 }')
+            got=$(outer_width "$window")
+            close=$(echo "$got $want" | awk '{ d = $1 - $2; print (d <= 1 && d >= -1) ? "yes" : "no" }')
+            check "${state%%:*} outer width $got device pixels, want $want" "$close" yes
+            # The window is drawn anew after the resize; a cut caption never gets one colour.
+            wait_briefly right_edge_is_border "$window"
+            check "${state%%:*} colours of the right edge" "$(right_edge_colours "$window")" 1
+        done
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+    pid=""
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
