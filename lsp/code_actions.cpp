@@ -1,0 +1,143 @@
+#include "code_actions.h"
+
+#include "brelvane/clean_declarations.h"
+#include "brelvane/exception.h"
+#include "brelvane/generate_class_text.h"
+#include "brelvane/generation_style.h"
+#include "brelvane/utf8.h"
+
+namespace brelvane::lsp {
+namespace {
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// `text` with each CR LF written as `lineBreak`, in UTF-8.
+std::string EncodeWithLineBreak(std::u16string_view text, std::string_view lineBreak) {
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 8);
+    std::size_t from = 0;
+    for (std::size_t at = text.find(u"\r\n"); at != std::u16string_view::npos;
+         at = text.find(u"\r\n", from)) {
+        AppendUtf8(text.substr(from, at - from), bytes);
+        bytes += lineBreak;
+        from = at + 2;
+    }
+    AppendUtf8(text.substr(from), bytes);
+    return bytes;
+}
+
+std::u16string DeclarationsOf(const TextDocument &document, const DeclarationLines &lines) {
+    const std::string_view bytes =
+        std::string_view(document.Text())
+            .substr(lines.startOffset, lines.endOffset - lines.startOffset);
+    // Document texts come from JSON strings, which are valid UTF-8.
+    return DecodeUtf8(bytes).text;
+}
+
+std::string FailureReason(const ERangeError &error, const DeclarationLines &lines,
+                          const GenerationRun &run) {
+    const std::size_t line = lines.firstLine + run.failedMemberLine.value_or(0) + 1;
+    return std::string(error.what()) + " (ligne " + std::to_string(line) + ")";
+}
+
+}  // namespace
+
+DeclarationLines FindDeclarationLines(const TextDocument &document, std::size_t startOffset,
+                                      std::size_t endOffset, PositionEncoding encoding) {
+    const Position start = document.PositionOf(startOffset, encoding);
+    const Position end = document.PositionOf(endOffset, encoding);
+    DeclarationLines lines;
+    lines.firstLine = static_cast<std::size_t>(start.line);
+    auto lastLine = static_cast<std::size_t>(end.line);
+    if (end.character == 0 && end.line > start.line) --lastLine;
+    lines.startOffset = document.LineStart(lines.firstLine);
+    lines.endOffset = document.LineStart(lastLine + 1);
+    lines.range = {document.PositionOf(lines.startOffset, encoding),
+                   document.PositionOf(lines.endOffset, encoding)};
+    return lines;
+}
+
+std::string ClassNameOfUri(std::string_view uri) {
+    std::string_view path = uri;
+    const std::size_t scheme = path.find(':');
+    if (scheme != std::string_view::npos &&
+        path.substr(0, scheme).find_first_of("/?#") == std::string_view::npos)
+        path.remove_prefix(scheme + 1);
+    if (path.starts_with("//")) {
+        path.remove_prefix(2);
+        const std::size_t authorityEnd = path.find('/');
+        path =
+            authorityEnd == std::string_view::npos ? std::string_view() : path.substr(authorityEnd);
+    }
+    path = path.substr(0, path.find_first_of("?#"));
+    const std::size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+
+    std::string name;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '%' && i + 2 < path.size() && HexValue(path[i + 1]) >= 0 &&
+            HexValue(path[i + 2]) >= 0) {
+            name.push_back(static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2])));
+            i += 2;
+        } else {
+            name.push_back(path[i]);
+        }
+    }
+    // A name whose decoded bytes are not UTF-8 is kept as the URI spells it.
+    if (DecodeUtf8(name).invalidByteOffset) name = std::string(path);
+    // The extension is what follows the last dot, unless that dot starts the name.
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return name;
+}
+
+std::string ActionTitle(ActionKind kind, std::string_view className) {
+    switch (kind) {
+        case ActionKind::GenerateCppBuilder:
+            return "Générer la classe " + std::string(className) + " (C++Builder)";
+        case ActionKind::GenerateStandard:
+            return "Générer la classe " + std::string(className) + " (Standard)";
+        case ActionKind::CleanDeclarations:
+            return "Nettoyer les déclarations";
+    }
+    return {};
+}
+
+ActionText RunAction(ActionKind kind, const TextDocument &document, const DeclarationLines &lines,
+                     std::string_view className) {
+    const std::u16string declarations = DeclarationsOf(document, lines);
+    ActionText result;
+    if (kind == ActionKind::CleanDeclarations) {
+        result.newText = EncodeWithLineBreak(CleanDeclarations(declarations), document.LineBreak());
+        return result;
+    }
+    GenerationRun run;
+    try {
+        GenerateClassText(
+            DecodeUtf8(className).text, declarations,
+            kind == ActionKind::GenerateCppBuilder ? kCppBuilderStyle : kStandardStyle, run);
+    } catch (const ERangeError &error) {
+        result.failure = FailureReason(error, lines, run);
+        return result;
+    }
+    result.newText = EncodeWithLineBreak(run.output.Text(), document.LineBreak());
+    return result;
+}
+
+std::optional<std::string> FindGenerationFailure(const TextDocument &document,
+                                                 const DeclarationLines &lines) {
+    GenerationRun run;
+    try {
+        GenerateClassText(u"", DeclarationsOf(document, lines), kStandardStyle, run);
+    } catch (const ERangeError &error) {
+        return FailureReason(error, lines, run);
+    }
+    return std::nullopt;
+}
+
+}  // namespace brelvane::lsp

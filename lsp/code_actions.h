@@ -1,0 +1,60 @@
+// The three Brelvane actions on the declaration lines of a document: what
+// they are called, and the text that replaces the lines.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text_document.h"
+
+namespace brelvane::lsp {
+
+enum class ActionKind { GenerateCppBuilder, GenerateStandard, CleanDeclarations };
+inline constexpr ActionKind kActionKinds[] = {
+    ActionKind::GenerateCppBuilder, ActionKind::GenerateStandard, ActionKind::CleanDeclarations};
+
+inline constexpr std::string_view kCodeActionKind = "refactor.rewrite";
+inline constexpr std::string_view kGenerateClassCommand = "brelvane.generateClass";
+inline constexpr std::string_view kCleanDeclarationsCommand = "brelvane.cleanDeclarations";
+
+// The whole lines an action replaces, line breaks included.
+struct DeclarationLines {
+    std::size_t firstLine = 0;
+    std::size_t startOffset = 0;
+    std::size_t endOffset = 0;
+    // The same bytes as a range of the protocol.
+    Range range;
+};
+
+// The lines from the range's start line to its end line, without the end
+// line when the range ends at its character 0 after its start line. The range
+// is given as byte offsets of the document.
+DeclarationLines FindDeclarationLines(const TextDocument &document, std::size_t startOffset,
+                                      std::size_t endOffset, PositionEncoding encoding);
+
+// The file name of a URI without its extension, percent-decoded; empty when
+// the URI names no file.
+std::string ClassNameOfUri(std::string_view uri);
+
+std::string ActionTitle(ActionKind kind, std::string_view className);
+
+struct ActionText {
+    // The text that replaces the declaration lines, written with the
+    // document's line break.
+    std::string newText;
+    // Why the generation failed: the error's message and the 1-based line of
+    // the document that raised it. newText is empty then.
+    std::optional<std::string> failure;
+};
+
+ActionText RunAction(ActionKind kind, const TextDocument &document, const DeclarationLines &lines,
+                     std::string_view className);
+
+// Whether the declaration lines make the generation fail, and why; the class
+// name and the style do not change the outcome.
+std::optional<std::string> FindGenerationFailure(const TextDocument &document,
+                                                 const DeclarationLines &lines);
+
+}  // namespace brelvane::lsp
