@@ -1,0 +1,769 @@
+// brelvane-lsp as a client sees it: messages written to its standard input
+// through a pipe, its answers, log, standard error and exit code read back.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "brelvane/generate_class_text.h"
+#include "brelvane/generation_style.h"
+#include "brelvane/utf8.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string Frame(std::string_view body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+}
+
+std::string Request(int id, const std::string &method, const json &params = json::object()) {
+    return Frame(
+        json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}.dump());
+}
+
+std::string Notification(const std::string &method, const json &params = json::object()) {
+    return Frame(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump());
+}
+
+// What the server said during one session.
+struct Session {
+    std::vector<json> messages;
+    std::string err;
+    int exitCode = -1;
+
+    // The answer to request `id`; a failed check when there is none.
+    json Answer(int id) const {
+        for (const json &message : messages)
+            if (message.contains("id") && message["id"] == id && !message.contains("method"))
+                return message;
+        ADD_FAILURE() << "no answer to request " << id;
+        return json::object();
+    }
+    std::vector<json> Sent(const std::string &method) const {
+        std::vector<json> found;
+        for (const json &message : messages)
+            if (message.value("method", "") == method) found.push_back(message);
+        return found;
+    }
+    std::size_t ErrLines() const {
+        return static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n'));
+    }
+};
+
+std::string ReadAll(int fd) {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// Cuts the server's output into messages; every message must be framed and
+// be JSON-RPC 2.0.
+std::vector<json> ParseMessages(const std::string &out) {
+    std::vector<json> messages;
+    std::size_t at = 0;
+    while (at < out.size()) {
+        const std::string prefix = "Content-Length: ";
+        EXPECT_EQ(out.compare(at, prefix.size(), prefix), 0) << "header at byte " << at;
+        const std::size_t headerEnd = out.find("\r\n\r\n", at);
+        if (headerEnd == std::string::npos) {
+            ADD_FAILURE() << "unterminated header";
+            break;
+        }
+        const std::size_t length = std::stoul(out.substr(at + prefix.size()));
+        messages.push_back(json::parse(out.substr(headerEnd + 4, length)));
+        EXPECT_EQ(messages.back().value("jsonrpc", ""), "2.0");
+        at = headerEnd + 4 + length;
+    }
+    return messages;
+}
+
+// Starts brelvane-lsp, writes `input` and closes its standard input, then
+// collects everything until it ends.
+Session RunServer(const std::string &input) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        execl(BRELVANE_LSP_PATH, BRELVANE_LSP_PATH, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    std::thread writer([fd = in[1], &input] {
+        std::size_t written = 0;
+        while (written < input.size()) {
+            const ssize_t put = write(fd, input.data() + written, input.size() - written);
+            if (put <= 0) break;  // the server ended before reading everything
+            written += static_cast<std::size_t>(put);
+        }
+        close(fd);
+    });
+    Session session;
+    std::thread errReader([&session, fd = err[0]] { session.err = ReadAll(fd); });
+    const std::string output = ReadAll(out[0]);
+    writer.join();
+    errReader.join();
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    session.messages = ParseMessages(output);
+    return session;
+}
+
+json Capabilities(bool documentChanges, bool resolve, bool disabled,
+                  std::optional<std::vector<std::string>> encodings = std::nullopt) {
+    json codeAction = {
+        {"codeActionLiteralSupport", {{"codeActionKind", {{"valueSet", {"refactor.rewrite"}}}}}}};
+    if (resolve) codeAction["resolveSupport"] = {{"properties", {"edit"}}};
+    if (disabled) codeAction["disabledSupport"] = true;
+    json capabilities = {
+        {"textDocument", {{"codeAction", codeAction}}},
+        {"workspace", {{"workspaceEdit", {{"documentChanges", documentChanges}}}}}};
+    if (encodings) capabilities["general"] = {{"positionEncodings", *encodings}};
+    return capabilities;
+}
+
+std::string Initialize(const json &capabilities = Capabilities(false, false, false)) {
+    return Request(1000, "initialize", {{"capabilities", capabilities}}) +
+           Notification("initialized");
+}
+
+std::string Shutdown() { return Request(1001, "shutdown", nullptr) + Notification("exit"); }
+
+const std::string kUri = "file:///src/TSample.h";
+
+std::string Open(const std::string &text, const std::string &uri = kUri) {
+    return Notification(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", uri}, {"languageId", "cpp"}, {"version", 1}, {"text", text}}}});
+}
+
+json Pos(std::uint64_t line, std::uint64_t character) {
+    return {{"line", line}, {"character", character}};
+}
+
+json RangeOf(std::uint64_t startLine, std::uint64_t startCharacter, std::uint64_t endLine,
+             std::uint64_t endCharacter) {
+    return {{"start", Pos(startLine, startCharacter)}, {"end", Pos(endLine, endCharacter)}};
+}
+
+std::string CodeAction(int id, const json &range,
+                       const json &context = {{"diagnostics", json::array()}},
+                       const std::string &uri = kUri) {
+    return Request(id, "textDocument/codeAction",
+                   {{"textDocument", {{"uri", uri}}}, {"range", range}, {"context", context}});
+}
+
+std::string Change(int version, const json &changes, const std::string &uri = kUri) {
+    return Notification(
+        "textDocument/didChange",
+        {{"textDocument", {{"uri", uri}, {"version", version}}}, {"contentChanges", changes}});
+}
+
+// The class text the library writes for these declarations, with `lineBreak`.
+std::string ExpectedClass(std::u16string_view className, std::u16string_view declarations,
+                          int style, std::string_view lineBreak = "\n") {
+    const std::string crlf =
+        brelvane::EncodeUtf8(brelvane::GenerateClassText(className, declarations, style).output);
+    std::string text;
+    for (std::size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') {
+            text += lineBreak;
+            ++i;
+        } else {
+            text += crlf[i];
+        }
+    }
+    return text;
+}
+
+// The one text edit of an action's workspace edit, in either form.
+json OnlyEdit(const json &edit) {
+    if (edit.contains("documentChanges")) {
+        EXPECT_EQ(edit["documentChanges"].size(), 1u);
+        return edit["documentChanges"][0]["edits"][0];
+    }
+    EXPECT_EQ(edit["changes"].size(), 1u);
+    return edit["changes"][kUri][0];
+}
+
+std::vector<std::string> Titles(const json &actions) {
+    std::vector<std::string> titles;
+    for (const json &action : actions) titles.push_back(action["title"]);
+    return titles;
+}
+
+// ---------------------------------------------------------------------------
+// The message table: what the server answers to each kind of bad input.
+
+struct ErrorCase {
+    const char *name;
+    std::string input;
+    // The request whose error code is checked, and that code.
+    std::optional<int> id;
+    int code;
+};
+
+TEST(LspErrors, RequestsThatFailAnswerTheirErrorCode) {
+    const std::string open = Initialize() + Open("int Count;\n");
+    const ErrorCase cases[] = {
+        {"request before initialize", Request(1, "textDocument/codeAction"), 1, -32002},
+        {"unknown method", Initialize() + Request(1, "textDocument/hover"), 1, -32601},
+        {"initialize twice", Initialize() + Request(1, "initialize", {{"capabilities", {}}}), 1,
+         -32600},
+        {"params not an object",
+         Initialize() + Request(1, "textDocument/codeAction", json::array()), 1, -32602},
+        {"missing range",
+         open + Request(1, "textDocument/codeAction", {{"textDocument", {{"uri", kUri}}}}), 1,
+         -32602},
+        {"negative line", open + CodeAction(1, RangeOf(0, 0, 0, 0) /*patched below*/), 1, -32602},
+        {"character as text",
+         open + Request(1, "textDocument/codeAction",
+                        {{"textDocument", {{"uri", kUri}}},
+                         {"range",
+                          {{"start", {{"line", 0}, {"character", "0"}}}, {"end", Pos(1, 0)}}}}),
+         1, -32602},
+        {"start after end", open + CodeAction(1, RangeOf(1, 0, 0, 0)), 1, -32602},
+        {"unknown document",
+         open + CodeAction(1, RangeOf(0, 0, 1, 0), json::object(), "file:///x.h"), 1, -32803},
+        {"resolve without data", open + Request(1, "codeAction/resolve", {{"title", "x"}}), 1,
+         -32602},
+        {"unknown command",
+         open + Request(1, "workspace/executeCommand",
+                        {{"command", "brelvane.nothing"},
+                         {"arguments", {{{"uri", kUri}, {"range", RangeOf(0, 0, 1, 0)}}}}}),
+         1, -32602},
+        {"unknown style",
+         open + Request(1, "workspace/executeCommand",
+                        {{"command", "brelvane.generateClass"},
+                         {"arguments",
+                          {{{"uri", kUri}, {"range", RangeOf(0, 0, 1, 0)}, {"style", "fancy"}}}}}),
+         1, -32602},
+        {"request after shutdown",
+         Initialize() + Request(2, "shutdown", nullptr) + Request(1, "textDocument/codeAction"), 1,
+         -32600},
+        {"id that is an object",
+         Initialize() + Frame(R"({"jsonrpc":"2.0","id":{},"method":"shutdown"})"), std::nullopt,
+         -32600},
+        {"not JSON-RPC 2.0",
+         Initialize() + Frame(R"({"jsonrpc":"1.0","id":1,"method":"shutdown"})"), 1, -32600},
+    };
+    for (ErrorCase errorCase : cases) {
+        SCOPED_TRACE(errorCase.name);
+        if (std::string(errorCase.name) == "negative line")
+            errorCase.input =
+                open +
+                Request(
+                    1, "textDocument/codeAction",
+                    {{"textDocument", {{"uri", kUri}}},
+                     {"range", {{"start", {{"line", -1}, {"character", 0}}}, {"end", Pos(1, 0)}}}});
+        // The server answers and goes on: the request after the failing one is answered too.
+        const Session session = RunServer(errorCase.input + Request(77, "shutdown", nullptr));
+        if (errorCase.id) {
+            const json answer = session.Answer(*errorCase.id);
+            EXPECT_EQ(answer["error"]["code"], errorCase.code) << answer.dump();
+            EXPECT_TRUE(answer["error"]["message"].is_string());
+        } else {
+            ASSERT_FALSE(session.messages.empty());
+            EXPECT_EQ(session.messages[1]["error"]["code"], errorCase.code);
+            EXPECT_TRUE(session.messages[1]["id"].is_null());
+        }
+        const json next = session.Answer(77);
+        EXPECT_TRUE(next.contains("result") || next.contains("error"));
+        EXPECT_EQ(session.exitCode, 1) << "the end of standard input ends with 1";
+        EXPECT_EQ(session.err, "");
+    }
+}
+
+TEST(LspErrors, BodyThatIsNotJsonAnswersParseErrorAndTheServerReadsOn) {
+    for (const std::string body : {"{bad", "", "\xff\xfe", R"({"jsonrpc":"2.0","id":1,)", "[1,2"}) {
+        SCOPED_TRACE(body);
+        const Session session = RunServer(Frame(body) + Initialize() + Shutdown());
+        ASSERT_GE(session.messages.size(), 2u);
+        EXPECT_EQ(session.messages[0]["error"]["code"], -32700);
+        EXPECT_TRUE(session.messages[0]["id"].is_null());
+        EXPECT_TRUE(session.Answer(1000).contains("result"));
+        EXPECT_EQ(session.exitCode, 0);
+    }
+}
+
+TEST(LspErrors, UnreadableHeaderEndsWithOneAndOneLine) {
+    const std::string initialize = Initialize();
+    const std::pair<const char *, std::string> cases[] = {
+        {"no colon", "Content-Length 2\r\n\r\n{}"},
+        {"no Content-Length", "Content-Type: application/json\r\n\r\n{}"},
+        {"letters", "Content-Length: 1x\r\n\r\n{}"},
+        {"negative", "Content-Length: -2\r\n\r\n{}"},
+        {"empty value", "Content-Length:\r\n\r\n{}"},
+        {"above 64 MiB", "Content-Length: 67108865\r\n\r\n{}"},
+        {"beyond any integer", "Content-Length: 99999999999999999999999\r\n\r\n{}"},
+        {"LF alone", "Content-Length: 2\n\n{}"},
+        {"two lengths", "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}"},
+        {"header line without end", std::string(10000, 'a')},
+        {"body cut short", "Content-Length: 100\r\n\r\n{}"},
+        {"header cut short", "Content-Length: 2\r\n"},
+    };
+    for (const auto &[name, header] : cases) {
+        SCOPED_TRACE(name);
+        // A message cut short can only be the last one.
+        const bool cut = std::string(name).find("cut short") != std::string::npos;
+        const Session session = RunServer(initialize + header + (cut ? "" : Shutdown()));
+        EXPECT_EQ(session.exitCode, 1);
+        EXPECT_EQ(session.ErrLines(), 1u) << session.err;
+        EXPECT_EQ(session.err.rfind("brelvane-lsp : ", 0), 0u) << session.err;
+        EXPECT_EQ(session.messages.size(), 1u) << "only the answer to initialize";
+    }
+    // 64 MiB itself is accepted: the body is read, and it is not JSON.
+    const Session largest = RunServer("Content-Length: 67108864\r\n\r\n" +
+                                      std::string(64 << 20, ' ') + Initialize() + Shutdown());
+    EXPECT_EQ(largest.exitCode, 0);
+    ASSERT_FALSE(largest.messages.empty());
+    EXPECT_EQ(largest.messages[0]["error"]["code"], -32700);
+}
+
+TEST(LspErrors, ExitCodes) {
+    EXPECT_EQ(RunServer("").exitCode, 1) << "end of input";
+    EXPECT_EQ(RunServer(Initialize()).exitCode, 1) << "end of input";
+    EXPECT_EQ(RunServer(Initialize() + Notification("exit")).exitCode, 1)
+        << "exit without shutdown";
+    EXPECT_EQ(RunServer(Notification("exit")).exitCode, 1) << "exit before initialize";
+    EXPECT_EQ(RunServer(Initialize() + Shutdown()).exitCode, 0);
+    EXPECT_EQ(RunServer(Initialize() + Shutdown() + "garbage after exit").exitCode, 0);
+    for (const Session &session : {RunServer(""), RunServer(Initialize() + Shutdown())})
+        EXPECT_EQ(session.err, "");
+}
+
+TEST(LspErrors, UnknownNotificationsAndResponsesAreIgnored) {
+    const Session session =
+        RunServer(Initialize() + Notification("$/cancelRequest", {{"id", 4}}) +
+                  Notification("workspace/didChangeConfiguration") +
+                  Notification("textDocument/didOpen", {{"textDocument", 5}}) +
+                  Frame(R"({"jsonrpc":"2.0","id":9,"result":{"applied":true}})") + Shutdown());
+    EXPECT_EQ(session.exitCode, 0);
+    ASSERT_EQ(session.messages.size(), 3u)
+        << "initialize, a log line for the bad didOpen, shutdown";
+    EXPECT_EQ(session.messages[1]["method"], "window/logMessage");
+}
+
+// ---------------------------------------------------------------------------
+// Documents: changes in order, positions in each encoding, refused changes.
+
+struct EncodingCase {
+    const char *encoding;
+    // The units of "𝄞" (U+1D11E) and of "é".
+    std::uint64_t clef, acute;
+};
+constexpr EncodingCase kEncodings[] = {{"utf-8", 4, 2}, {"utf-16", 2, 1}, {"utf-32", 1, 1}};
+
+TEST(LspDocuments, PositionsCountInTheNegotiatedEncoding) {
+    for (const EncodingCase &encoding : kEncodings) {
+        SCOPED_TRACE(encoding.encoding);
+        // "int 𝄞é Count;" : the change replaces "Count" after the two characters.
+        const std::uint64_t count = 4 + encoding.clef + encoding.acute + 1;
+        const Session session =
+            RunServer(Initialize(Capabilities(false, false, false,
+                                              std::vector<std::string>{encoding.encoding})) +
+                      Open("int 𝄞é Count;\nint Size;") +
+                      Change(2, {{{"range", RangeOf(0, count, 0, count + 5)}, {"text", "Total"}}}) +
+                      CodeAction(1, RangeOf(0, 0, 1, 100)) + Shutdown());
+        EXPECT_EQ(session.Answer(1000)["result"]["capabilities"]["positionEncoding"],
+                  encoding.encoding);
+        const json actions = session.Answer(1)["result"];
+        ASSERT_EQ(actions.size(), 3u);
+        const json edit = OnlyEdit(actions[2]["edit"]);
+        EXPECT_EQ(edit["newText"], "int 𝄞é Total\nint Size");
+        // The last line has no break: the edit ends at its end, counted in the encoding.
+        EXPECT_EQ(edit["range"], RangeOf(0, 0, 1, 9));
+        EXPECT_TRUE(session.Sent("window/logMessage").empty());
+    }
+}
+
+TEST(LspDocuments, EncodingIsTheClientsFirstKnownOneElseUtf16) {
+    const std::pair<std::optional<std::vector<std::string>>, const char *> cases[] = {
+        {std::nullopt, "utf-16"},
+        {std::vector<std::string>{}, "utf-16"},
+        {std::vector<std::string>{"utf-32", "utf-8"}, "utf-32"},
+        {std::vector<std::string>{"ebcdic", "utf-8"}, "utf-8"},
+        {std::vector<std::string>{"utf-16", "utf-8"}, "utf-16"},
+        {std::vector<std::string>{"latin-1"}, "utf-16"},
+    };
+    for (const auto &[encodings, chosen] : cases) {
+        const Session session =
+            RunServer(Initialize(Capabilities(false, false, false, encodings)) + Shutdown());
+        EXPECT_EQ(session.Answer(1000)["result"]["capabilities"]["positionEncoding"], chosen);
+    }
+}
+
+TEST(LspDocuments, InitializeAnnouncesTheServersCapabilities) {
+    const Session session = RunServer(Initialize() + Shutdown());
+    const json result = session.Answer(1000)["result"];
+    EXPECT_EQ(result["capabilities"]["textDocumentSync"],
+              json({{"openClose", true}, {"change", 2}}));
+    EXPECT_EQ(result["capabilities"]["codeActionProvider"],
+              json({{"codeActionKinds", {"refactor.rewrite"}}, {"resolveProvider", true}}));
+    EXPECT_EQ(result["capabilities"]["executeCommandProvider"]["commands"],
+              json({"brelvane.generateClass", "brelvane.cleanDeclarations"}));
+    EXPECT_EQ(result["serverInfo"]["name"], "brelvane-lsp");
+    EXPECT_TRUE(result["serverInfo"]["version"].is_string());
+}
+
+TEST(LspDocuments, ChangesApplyInOrderAndABadOneKeepsTheDocument) {
+    struct Case {
+        const char *name;
+        json changes;
+        std::string cleaned;  // the clean-up of the whole document afterwards
+        bool refused;
+    };
+    const Case cases[] = {
+        {"whole then ranged",
+         {{{"text", "a;\nb;\n"}}, {{"range", RangeOf(1, 0, 1, 1)}, {"text", "c"}}},
+         "a\nc\n",
+         false},
+        {"ranged in order",
+         {{{"range", RangeOf(0, 0, 0, 0)}, {"text", "x\n"}},
+          {{"range", RangeOf(1, 0, 1, 3)}, {"text", "y"}}},
+         "x\ny Count\n",
+         false},
+        {"at the end of the text",
+         {{{"range", RangeOf(1, 0, 1, 0)}, {"text", "z;"}}},
+         "int Count\nz",
+         false},
+        {"line past the end",
+         {{{"range", RangeOf(5, 0, 5, 0)}, {"text", "q"}}},
+         "int Count\n",
+         true},
+        {"character past the line",
+         {{{"range", RangeOf(0, 11, 0, 11)}, {"text", "q"}}},
+         "int Count\n",
+         true},
+        {"good then bad",
+         {{{"range", RangeOf(0, 0, 0, 0)}, {"text", "q"}},
+          {{"range", RangeOf(0, 0, 9, 0)}, {"text", ""}}},
+         "int Count\n",
+         true},
+        {"start after end", {{{"range", RangeOf(0, 4, 0, 1)}, {"text", ""}}}, "int Count\n", true},
+    };
+    for (const Case &change : cases) {
+        SCOPED_TRACE(change.name);
+        const Session session =
+            RunServer(Initialize(Capabilities(true, false, false)) + Open("int Count;\n") +
+                      Change(2, change.changes) + CodeAction(1, RangeOf(0, 0, 9, 0)) + Shutdown());
+        const json actions = session.Answer(1)["result"];
+        ASSERT_EQ(actions.size(), 3u);
+        EXPECT_EQ(OnlyEdit(actions[2]["edit"])["newText"], change.cleaned);
+        EXPECT_EQ(actions[2]["edit"]["documentChanges"][0]["textDocument"]["version"],
+                  change.refused ? 1 : 2);
+        EXPECT_EQ(session.Sent("window/logMessage").size(), change.refused ? 1u : 0u);
+    }
+}
+
+TEST(LspDocuments, ChangeInsideACharacterIsRefusedInEachEncoding) {
+    for (const EncodingCase &encoding : kEncodings) {
+        if (encoding.clef == 1) continue;  // a code point cannot be cut
+        SCOPED_TRACE(encoding.encoding);
+        const Session session =
+            RunServer(Initialize(Capabilities(false, false, false,
+                                              std::vector<std::string>{encoding.encoding})) +
+                      Open("𝄞\n") + Change(2, {{{"range", RangeOf(0, 1, 0, 1)}, {"text", "x"}}}) +
+                      CodeAction(1, RangeOf(0, 0, 1, 0)) + Shutdown());
+        EXPECT_EQ(session.Sent("window/logMessage").size(), 1u);
+        EXPECT_EQ(OnlyEdit(session.Answer(1)["result"][2]["edit"])["newText"], "𝄞\n");
+    }
+}
+
+TEST(LspDocuments, ClosedDocumentIsUnknown) {
+    const Session session =
+        RunServer(Initialize() + Open("int Count;\n") +
+                  Notification("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}}) +
+                  CodeAction(1, RangeOf(0, 0, 1, 0)) + Change(3, {{{"text", "x"}}}) + Shutdown());
+    EXPECT_EQ(session.Answer(1)["error"]["code"], -32803);
+    EXPECT_EQ(session.Sent("window/logMessage").size(), 1u);
+    EXPECT_EQ(session.exitCode, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Code actions.
+
+TEST(LspCodeActions, ThreeActionsReplaceTheDeclarationLines) {
+    const std::string text = "// head\nint Count;\nTStrings *Items;\n// tail\n";
+    const Session session =
+        RunServer(Initialize() + Open(text) + CodeAction(1, RangeOf(1, 3, 3, 0)) + Shutdown());
+    const json actions = session.Answer(1)["result"];
+    EXPECT_EQ(Titles(actions), (std::vector<std::string>{"Générer la classe TSample (C++Builder)",
+                                                         "Générer la classe TSample (Standard)",
+                                                         "Nettoyer les déclarations"}));
+    const std::u16string declarations = u"int Count;\nTStrings *Items;\n";
+    const std::string expected[] = {
+        ExpectedClass(u"TSample", declarations, brelvane::kCppBuilderStyle),
+        ExpectedClass(u"TSample", declarations, brelvane::kStandardStyle),
+        "int Count\nTStrings *Items\n"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actions[i]["kind"], "refactor.rewrite");
+        EXPECT_FALSE(actions[i].contains("disabled"));
+        const json edit = OnlyEdit(actions[i]["edit"]);
+        EXPECT_EQ(edit["range"], RangeOf(1, 0, 3, 0));
+        EXPECT_EQ(edit["newText"], expected[i]);
+    }
+}
+
+TEST(LspCodeActions, DeclarationLinesFollowTheRange) {
+    const std::string text = "a\nint Count;\nint Size;\nz";
+    struct Case {
+        json range;
+        json replaced;
+        std::string cleaned;
+    };
+    const Case cases[] = {
+        {RangeOf(1, 0, 2, 0), RangeOf(1, 0, 2, 0), "int Count\n"},  // ends at character 0
+        {RangeOf(1, 0, 2, 1), RangeOf(1, 0, 3, 0), "int Count\nint Size\n"},
+        {RangeOf(1, 5, 1, 6), RangeOf(1, 0, 2, 0), "int Count\n"},   // inside one line
+        {RangeOf(2, 0, 40, 0), RangeOf(2, 0, 3, 1), "int Size\nz"},  // clamped to the end
+        {RangeOf(3, 0, 3, 99), RangeOf(3, 0, 3, 1), "z"},            // last line, no break
+    };
+    for (const Case &range : cases) {
+        SCOPED_TRACE(range.range.dump());
+        const Session session =
+            RunServer(Initialize() + Open(text) + CodeAction(1, range.range) + Shutdown());
+        const json actions = session.Answer(1)["result"];
+        ASSERT_EQ(actions.size(), 3u);
+        const json edit = OnlyEdit(actions[2]["edit"]);
+        EXPECT_EQ(edit["range"], range.replaced);
+        EXPECT_EQ(edit["newText"], range.cleaned);
+    }
+}
+
+TEST(LspCodeActions, NoActionForAnEmptyRangeOrAnotherKind) {
+    const std::pair<json, json> cases[] = {
+        {RangeOf(1, 2, 1, 2), json::object()},  // a bare cursor
+        {RangeOf(5, 0, 9, 0), json::object()},  // empty once clamped
+        {RangeOf(0, 0, 1, 0), {{"only", {"quickfix"}}}},
+        {RangeOf(0, 0, 1, 0), {{"only", {"refactor.extract", "source"}}}},
+        {RangeOf(0, 0, 1, 0), {{"only", {"refactor.rewrite.more"}}}},
+    };
+    for (const auto &[range, context] : cases) {
+        SCOPED_TRACE(range.dump() + context.dump());
+        const Session session = RunServer(Initialize() + Open("int Count;\n") +
+                                          CodeAction(1, range, context) + Shutdown());
+        EXPECT_EQ(session.Answer(1)["result"], json::array());
+    }
+    for (const json &only : {json{"refactor"}, json{"refactor.rewrite"},
+                             json{"quickfix", "refactor"}, json::array()}) {
+        const Session session =
+            RunServer(Initialize() + Open("int Count;\n") +
+                      CodeAction(1, RangeOf(0, 0, 1, 0), {{"only", only}}) + Shutdown());
+        EXPECT_EQ(session.Answer(1)["result"].size(), 3u) << only.dump();
+    }
+}
+
+TEST(LspCodeActions, EditsKeepTheDocumentsLineBreak) {
+    const std::pair<std::string, std::string> cases[] = {{"int A;\r\nint B;\r\n", "\r\n"},
+                                                         {"int A;\nint B;\n", "\n"},
+                                                         {"int A;\rint B;\r", "\r"},
+                                                         {"int A;", "\n"},
+                                                         {"int A;\nint B;\r\n", "\n"}};
+    for (const auto &[text, lineBreak] : cases) {
+        SCOPED_TRACE(json(text).dump());
+        const Session session =
+            RunServer(Initialize() + Open(text) + CodeAction(1, RangeOf(0, 0, 9, 0)) + Shutdown());
+        const json actions = session.Answer(1)["result"];
+        ASSERT_EQ(actions.size(), 3u);
+        const std::u16string declarations = brelvane::DecodeUtf8(text).text;
+        EXPECT_EQ(OnlyEdit(actions[1]["edit"])["newText"],
+                  ExpectedClass(u"TSample", declarations, brelvane::kStandardStyle, lineBreak));
+    }
+}
+
+TEST(LspCodeActions, ClassNameIsTheFileNameWithoutExtension) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"file:///src/TSample.h", "TSample"},
+        {"file:///src/T%C3%A9l%C3%A9phone.hpp", "Téléphone"},
+        {"file:///src/My%20Class.h", "My Class"},
+        {"file:///src/TArchive.tar.gz", "TArchive.tar"},
+        {"file:///src/TNoExtension", "TNoExtension"},
+        {"file:///src/", ""},
+        {"file:///src/TQuery.h?x=1#y", "TQuery"},
+        {"file:///src/%FF.h", "%FF"},
+        {"untitled:Untitled-1", "Untitled-1"},
+    };
+    for (const auto &[uri, name] : cases) {
+        SCOPED_TRACE(uri);
+        const Session session =
+            RunServer(Initialize() + Open("int Count;\n", uri) +
+                      CodeAction(1, RangeOf(0, 0, 1, 0), json::object(), uri) + Shutdown());
+        const json actions = session.Answer(1)["result"];
+        ASSERT_EQ(actions.size(), 3u);
+        EXPECT_EQ(actions[0]["title"], "Générer la classe " + name + " (C++Builder)");
+        EXPECT_EQ(actions[1]["title"], "Générer la classe " + name + " (Standard)");
+    }
+}
+
+TEST(LspCodeActions, DocumentChangesOrChangesAsTheClientSupports) {
+    for (const bool documentChanges : {false, true}) {
+        const Session session =
+            RunServer(Initialize(Capabilities(documentChanges, false, false)) +
+                      Open("int Count;\n") + Change(7, {{{"text", "int Size;\n"}}}) +
+                      CodeAction(1, RangeOf(0, 0, 1, 0)) + Shutdown());
+        const json edit = session.Answer(1)["result"][0]["edit"];
+        EXPECT_EQ(edit.contains("documentChanges"), documentChanges);
+        EXPECT_EQ(edit.contains("changes"), !documentChanges);
+        if (documentChanges) {
+            EXPECT_EQ(edit["documentChanges"][0]["textDocument"],
+                      json({{"uri", kUri}, {"version", 7}}));
+        }
+    }
+}
+
+TEST(LspCodeActions, FailingLinesDisableOrLeaveOutTheGeneratingActions) {
+    // Line 3 of the document (1-based) is the failing member line.
+    const std::string text = "// head\nint Count;\nint *\nint Size;\n";
+    for (const bool resolve : {false, true}) {
+        for (const bool disabled : {false, true}) {
+            SCOPED_TRACE(std::string(resolve ? "resolve" : "inline") +
+                         (disabled ? ", disabled" : ""));
+            const Session session =
+                RunServer(Initialize(Capabilities(false, resolve, disabled)) + Open(text) +
+                          CodeAction(1, RangeOf(1, 0, 4, 0)) + Shutdown());
+            const json actions = session.Answer(1)["result"];
+            ASSERT_EQ(actions.size(), disabled ? 3u : 1u);
+            EXPECT_EQ(actions.back()["title"], "Nettoyer les déclarations");
+            EXPECT_FALSE(actions.back().contains("disabled"));
+            if (!resolve) {
+                EXPECT_EQ(OnlyEdit(actions.back()["edit"])["newText"],
+                          "int Count\nint *\nint Size\n");
+            }
+            for (std::size_t i = 0; disabled && i < 2; ++i) {
+                const std::string reason = actions[i]["disabled"]["reason"];
+                EXPECT_NE(reason.find("Erreur de vérification d'étendue"), std::string::npos)
+                    << reason;
+                EXPECT_NE(reason.find('3'), std::string::npos) << reason;
+                EXPECT_EQ(reason.find('4'), std::string::npos) << reason;
+                EXPECT_FALSE(actions[i].contains("edit"));
+            }
+        }
+    }
+}
+
+TEST(LspCodeActions, ResolveComputesTheSameEditLater) {
+    const std::string text = "x\r\nint Count;\r\nTStrings* Items;\r\n";
+    const Session inlined = RunServer(Initialize(Capabilities(true, false, false)) + Open(text) +
+                                      CodeAction(1, RangeOf(1, 0, 3, 0)) + Shutdown());
+    const json expected = inlined.Answer(1)["result"];
+    ASSERT_EQ(expected.size(), 3u);
+
+    std::string input = Initialize(Capabilities(true, true, false)) + Open(text) +
+                        CodeAction(1, RangeOf(1, 0, 3, 0));
+    const Session listed = RunServer(input + Shutdown());
+    const json actions = listed.Answer(1)["result"];
+    ASSERT_EQ(actions.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(actions[i].contains("edit")) << "no edit before resolve";
+        EXPECT_EQ(actions[i]["title"], expected[i]["title"]);
+        input += Request(10 + static_cast<int>(i), "codeAction/resolve", actions[i]);
+    }
+    // After a change the stored action no longer fits the document.
+    input += Change(2, {{{"range", RangeOf(0, 0, 0, 1)}, {"text", "y"}}}) +
+             Request(20, "codeAction/resolve", actions[0]);
+    const Session resolved = RunServer(input + Shutdown());
+    for (std::size_t i = 0; i < 3; ++i) {
+        const json answer = resolved.Answer(10 + static_cast<int>(i))["result"];
+        EXPECT_EQ(answer["title"], expected[i]["title"]);
+        EXPECT_EQ(answer["edit"], expected[i]["edit"]);
+    }
+    EXPECT_EQ(resolved.Answer(20)["error"]["code"], -32801);
+}
+
+TEST(LspCodeActions, ClientWithoutLiteralsGetsCommands) {
+    const std::string input = Request(1000, "initialize", {{"capabilities", json::object()}}) +
+                              Open("int Count;\n") + CodeAction(1, RangeOf(0, 0, 1, 0));
+    const Session session = RunServer(input + Shutdown());
+    const json commands = session.Answer(1)["result"];
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0]["command"], "brelvane.generateClass");
+    EXPECT_EQ(commands[0]["arguments"][0]["style"], "builder");
+    EXPECT_EQ(commands[2]["command"], "brelvane.cleanDeclarations");
+    const Session executed =
+        RunServer(input + Request(2, "workspace/executeCommand", commands[1]) + Shutdown());
+    const std::vector<json> applied = executed.Sent("workspace/applyEdit");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(OnlyEdit(applied[0]["params"]["edit"])["newText"],
+              ExpectedClass(u"TSample", u"int Count;\n", brelvane::kStandardStyle));
+}
+
+// ---------------------------------------------------------------------------
+// Commands.
+
+TEST(LspCommands, ExecuteCommandSendsTheEditByApplyEdit) {
+    const std::string text = "// head\nint Count;\nint Size;\n";
+    struct Case {
+        json command;
+        std::string expected;
+    };
+    const json range = RangeOf(1, 0, 3, 0);
+    const Case cases[] = {
+        {{{"command", "brelvane.generateClass"},
+          {"arguments", {{{"uri", kUri}, {"range", range}, {"style", "builder"}}}}},
+         ExpectedClass(u"TSample", u"int Count;\nint Size;\n", brelvane::kCppBuilderStyle)},
+        {{{"command", "brelvane.generateClass"},
+          {"arguments",
+           {{{"uri", kUri}, {"range", range}, {"style", "standard"}, {"className", "TOther"}}}}},
+         ExpectedClass(u"TOther", u"int Count;\nint Size;\n", brelvane::kStandardStyle)},
+        {{{"command", "brelvane.cleanDeclarations"},
+          {"arguments", {{{"uri", kUri}, {"range", range}}}}},
+         "int Count\nint Size\n"},
+    };
+    for (const Case &command : cases) {
+        SCOPED_TRACE(command.command.dump());
+        const Session session =
+            RunServer(Initialize(Capabilities(true, false, false)) + Open(text) +
+                      Request(1, "workspace/executeCommand", command.command) + Shutdown());
+        EXPECT_TRUE(session.Answer(1).contains("result"));
+        const std::vector<json> applied = session.Sent("workspace/applyEdit");
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_TRUE(applied[0].contains("id")) << "a request of the server";
+        const json edit = OnlyEdit(applied[0]["params"]["edit"]);
+        EXPECT_EQ(edit["newText"], command.expected);
+        EXPECT_EQ(edit["range"], range);
+    }
+}
+
+TEST(LspCommands, FailingRunAnswersAnErrorWithTheReason) {
+    const Session session = RunServer(
+        Initialize() + Open("int Count;\nchar *\n") +
+        Request(1, "workspace/executeCommand",
+                {{"command", "brelvane.generateClass"},
+                 {"arguments",
+                  {{{"uri", kUri}, {"range", RangeOf(0, 0, 2, 0)}, {"style", "builder"}}}}}) +
+        Shutdown());
+    const json error = session.Answer(1)["error"];
+    const std::string message = error["message"];
+    EXPECT_NE(message.find("Erreur de vérification d'étendue"), std::string::npos);
+    EXPECT_NE(message.find('2'), std::string::npos);
+    EXPECT_TRUE(session.Sent("workspace/applyEdit").empty());
+}
+
+}  // namespace
