@@ -1,5 +1,6 @@
 #include "message_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <optional>
@@ -91,10 +92,18 @@ ReadMessage MessageReader::Next() {
         contentLength = length;
     }
     if (!contentLength) return BadHeader("en-tête sans Content-Length");
-    std::string body(*contentLength, '\0');
-    in_.read(body.data(), static_cast<std::streamsize>(body.size()));
-    if (static_cast<std::size_t>(in_.gcount()) != body.size())
-        return BadHeader("message interrompu par la fin de l'entrée");
+    // Read in slices, so that a large Content-Length followed by little input
+    // takes no more memory than the input.
+    constexpr std::size_t kSlice = std::size_t{1} << 20;
+    std::string body;
+    while (body.size() < *contentLength) {
+        const std::size_t want = std::min(kSlice, *contentLength - body.size());
+        const std::size_t had = body.size();
+        body.resize(had + want);
+        in_.read(body.data() + had, static_cast<std::streamsize>(want));
+        if (static_cast<std::size_t>(in_.gcount()) != want)
+            return BadHeader("message interrompu par la fin de l'entrée");
+    }
     return {ReadMessage::Kind::Body, std::move(body)};
 }
 

@@ -24,13 +24,15 @@ ensure_packages() {
 
 # The packages that build Brelvane and run its tests (bash-completion for the
 # completion test; locales and libc-l10n for the test of French error texts).
-BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev pkgconf bash-completion locales libc-l10n"
+BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev pkgconf bash-completion locales libc-l10n nlohmann-json3-dev"
 # The window: Qt 6 Widgets, its platform plugins, Qt's French texts, a Tahoma
 # font, and libxcb for the window manager's frame in device pixels.
 BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine libxcb1-dev"
 # scripts/check-release: the Debian package build (the build dependencies of
 # debian/control come from the lists above) and the tools that check it.
 BRELVANE_RELEASE_PACKAGES="dpkg-dev debhelper lintian mandoc man-db desktop-file-utils appstream"
+# The editors that test brelvane-lsp as real clients, and the man page check.
+BRELVANE_EDITOR_PACKAGES="neovim emacs-nox elpa-eglot mandoc"
 
 # Configures the build folder FOLDER once with the CMake settings that
 # follow it, then builds what changed: build_in FOLDER [SETTING...].

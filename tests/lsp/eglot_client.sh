@@ -1,0 +1,8 @@
+#!/bin/sh
+# Runs the Eglot client script in Emacs batch mode: eglot_client.sh BRELVANE_LSP BRELVANE_CLI
+set -eu
+here="$(cd "$(dirname "$0")" && pwd)"
+folder="$(mktemp -d)"
+trap 'rm -rf "$folder"' EXIT
+export BRELVANE_LSP="$1" BRELVANE_CLI="$2" TEST_FOLDER="$folder" HOME="$folder"
+timeout 300 emacs --batch -l "$here/eglot_client.el" </dev/null

@@ -1,0 +1,198 @@
+-- Neovim as the client of brelvane-lsp: each case opens a file, changes a few
+-- lines (ranged didChange), asks for the code actions of the declaration
+-- lines, applies the chosen one with Neovim's own apply_workspace_edit, saves,
+-- and compares the saved file with brelvane-cli's output for the same lines.
+local server = os.getenv('BRELVANE_LSP')
+local cli = os.getenv('BRELVANE_CLI')
+local folder = os.getenv('TEST_FOLDER')
+local failures = 0
+
+local function check(holds, message)
+  if not holds then
+    failures = failures + 1
+    io.stderr:write('FAIL: ' .. message .. '\n')
+  end
+end
+
+local function read_file(path)
+  local file = assert(io.open(path, 'rb'))
+  local bytes = file:read('*a')
+  file:close()
+  return bytes
+end
+
+local function write_file(path, bytes)
+  local file = assert(io.open(path, 'wb'))
+  file:write(bytes)
+  file:close()
+end
+
+-- The lines of the file before the changes; line 4 (1-based) onwards are
+-- declarations, the clef makes UTF-8, UTF-16 and UTF-32 columns differ.
+local original = {
+  '// 𝄞 Déclarations',
+  '#pragma once',
+  '',
+  'int  Count;',
+  'TStrings * Items;',
+  'char **𝄞Buf;',
+  'unsigned int Size',
+  '// fin 𝄞',
+}
+
+local titles = {
+  builder = 'Générer la classe TSample (C++Builder)',
+  standard = 'Générer la classe TSample (Standard)',
+  cleaned = 'Nettoyer les déclarations',
+}
+
+-- The capabilities of Neovim itself (resolve, changes) and the other form
+-- (documentChanges, disabled actions, no resolve).
+local function capabilities(variant, encoding)
+  local made = vim.lsp.protocol.make_client_capabilities()
+  if variant == 'document_changes' then
+    made.workspace.workspaceEdit.documentChanges = true
+    made.textDocument.codeAction.resolveSupport = nil
+    made.textDocument.codeAction.disabledSupport = true
+  end
+  made.general = { positionEncodings = { encoding } }
+  return made
+end
+
+local function start(bufnr, variant, encoding)
+  local exited = {}
+  local id = vim.lsp.start_client({
+    name = 'brelvane',
+    cmd = { server },
+    root_dir = folder,
+    offset_encoding = encoding,
+    capabilities = capabilities(variant, encoding),
+    flags = { debounce_text_changes = 0 },
+    on_exit = function(code) exited.code = code end,
+  })
+  vim.lsp.buf_attach_client(bufnr, id)
+  local client = vim.lsp.get_client_by_id(id)
+  check(vim.wait(10000, function() return client.initialized end, 10), 'the server starts')
+  return client, exited
+end
+
+local function stop(client, exited)
+  client.stop()
+  check(vim.wait(10000, function() return exited.code ~= nil end, 10), 'the server ends')
+  check(exited.code == 0, 'the server ends with 0 after shutdown and exit, not ' .. tostring(exited.code))
+end
+
+local function code_actions(client, bufnr, first, last)
+  local params = {
+    textDocument = { uri = vim.uri_from_bufnr(bufnr) },
+    range = { start = { line = first, character = 0 }, ['end'] = { line = last, character = 0 } },
+    context = { diagnostics = {} },
+  }
+  local answer = client.request_sync('textDocument/codeAction', params, 10000, bufnr)
+  check(answer and answer.result, 'code actions answered: ' .. vim.inspect(answer))
+  return answer and answer.result or {}
+end
+
+local function find_action(actions, title)
+  for _, action in ipairs(actions) do
+    if action.title == title then return action end
+  end
+  return nil
+end
+
+-- brelvane-cli's output for the declaration lines as the file holds them.
+local function cli_output(lines, action, eol)
+  local declarations = folder .. '/declarations.txt'
+  local separator = eol == 'dos' and '\r\n' or '\n'
+  write_file(declarations, table.concat(lines, separator) .. separator)
+  local command = { cli, '--class', 'TSample', '--eol', eol == 'dos' and 'crlf' or 'lf' }
+  if action == 'cleaned' then
+    table.insert(command, '--cleaned')
+  else
+    vim.list_extend(command, { '--style', action })
+  end
+  table.insert(command, declarations)
+  local output = vim.fn.system(command)
+  check(vim.v.shell_error == 0, 'brelvane-cli runs: ' .. output)
+  return output
+end
+
+local function run_case(eol, encoding, variant, action)
+  local name = string.format('%s, %s, %s, %s', eol, encoding, variant, action)
+  local path = folder .. '/' .. eol .. '-' .. encoding .. '-' .. variant .. '-' .. action .. '/TSample.h'
+  vim.fn.mkdir(vim.fn.fnamemodify(path, ':h'), 'p')
+  local separator = eol == 'dos' and '\r\n' or '\n'
+  write_file(path, table.concat(original, separator) .. separator)
+  vim.cmd('silent edit! ' .. vim.fn.fnameescape(path))
+  local bufnr = vim.api.nvim_get_current_buf()
+  check(vim.bo[bufnr].fileformat == eol, name .. ': file format ' .. vim.bo[bufnr].fileformat)
+  local client, exited = start(bufnr, variant, encoding)
+
+  -- Ranged changes: one inside a line after the clef, one that adds a line.
+  vim.api.nvim_buf_set_text(bufnr, 5, #'char **𝄞', 5, #'char **𝄞Buf', { 'Buffer' })
+  vim.api.nvim_buf_set_lines(bufnr, 6, 6, false, { 'TList* Children;' })
+  vim.api.nvim_buf_set_text(bufnr, 0, #'// 𝄞 ', 0, #'// 𝄞 Déclarations', { 'Membres' })
+
+  local first, last = 3, 8 -- 0-based, the end line excluded
+  local lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, true)
+  local declarations = vim.list_slice(lines, first + 1, last)
+  local actions = code_actions(client, bufnr, first, last)
+  check(#actions == 3, name .. ': three actions, not ' .. #actions)
+  local chosen = find_action(actions, titles[action])
+  check(chosen ~= nil, name .. ': action ' .. titles[action])
+  if chosen then
+    if not chosen.edit then
+      check(chosen.data ~= nil, name .. ': an action to resolve carries its data')
+      local resolved = client.request_sync('codeAction/resolve', chosen, 10000, bufnr)
+      chosen = resolved and resolved.result or chosen
+    end
+    check(chosen.edit ~= nil, name .. ': the action has its edit')
+    if variant == 'document_changes' then
+      check(chosen.edit.documentChanges ~= nil, name .. ': documentChanges')
+    else
+      check(chosen.edit.changes ~= nil, name .. ': changes')
+    end
+    vim.lsp.util.apply_workspace_edit(chosen.edit, client.offset_encoding)
+    vim.cmd('silent write')
+    local before = table.concat(vim.list_slice(lines, 1, first), separator) .. separator
+    local after = table.concat(vim.list_slice(lines, last + 1), separator) .. separator
+    local expected = before .. cli_output(declarations, action, eol) .. after
+    local saved = read_file(path)
+    check(saved == expected, name .. ': saved file\n' .. saved .. '\nexpected\n' .. expected)
+  end
+
+  -- A failing block: no enabled generating action, the clean-up stays.
+  vim.api.nvim_buf_set_lines(bufnr, 0, -1, true, { 'int Count;', 'char *', 'int Size;' })
+  local failing = code_actions(client, bufnr, 0, 3)
+  for _, candidate in ipairs(failing) do
+    if candidate.title ~= titles.cleaned then
+      check(candidate.disabled ~= nil, name .. ': failing block offers ' .. candidate.title)
+      check(candidate.disabled and candidate.disabled.reason:find("Erreur de vérification d'étendue", 1, true)
+                and candidate.disabled.reason:find('2', 1, true),
+            name .. ': the reason names the error and line 2')
+    end
+  end
+  check(find_action(failing, titles.cleaned) ~= nil, name .. ': the clean-up stays offered')
+  if variant == 'document_changes' then
+    check(#failing == 3, name .. ': disabled actions are shown to a client that supports them')
+  else
+    check(#failing == 1, name .. ': failing actions are left out for a client without disabled support')
+  end
+  vim.cmd('bwipeout!')
+  stop(client, exited)
+end
+
+local ok, problem = pcall(function()
+  for _, eol in ipairs({ 'unix', 'dos' }) do
+    for _, encoding in ipairs({ 'utf-16', 'utf-8' }) do
+      for _, variant in ipairs({ 'neovim', 'document_changes' }) do
+        for _, action in ipairs({ 'builder', 'standard', 'cleaned' }) do
+          run_case(eol, encoding, variant, action)
+        end
+      end
+    end
+  end
+end)
+check(ok, 'the script ran to its end: ' .. tostring(problem))
+io.stdout:write(failures == 0 and 'all cases passed\n' or (failures .. ' checks failed\n'))
+vim.cmd(failures == 0 and 'qall!' or 'cquit 1')
