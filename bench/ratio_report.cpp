@@ -83,17 +83,27 @@ void RatioReporter::PrintRatios() const {
         {"BM_WindowClickToShown/10000", "BM_WindowSetPlainText/10000"},
         {"BM_WindowStartToShown", "BM_MinimalWindowStartToShown"},
         {"BM_CliRun", "BM_CatOutput"},
+        {"BM_LspCodeActionResolved", "BM_LspCliSameLines"},
     };
     const char *processNames[] = {"window: click-to-shown / setPlainText alone, 10k members",
                                   "window: start-to-shown / minimal Qt window",
-                                  "brelvane-cli, 100k members / cat of its output"};
-    const double processTargets[] = {1.25, 1.5, 4.0};
-    for (int i = 0; i < 3; ++i) {
+                                  "brelvane-cli, 100k members / cat of its output",
+                                  "lsp: code action + resolve, 10k lines / brelvane-cli"};
+    const double processTargets[] = {1.25, 1.5, 4.0, 2.0};
+    for (int i = 0; i < 4; ++i) {
         const Result *measured = Find(processRatios[i].first);
         const Result *baseline = Find(processRatios[i].second);
         if (measured && baseline)
             PrintRow(processNames[i], measured->seconds / baseline->seconds, processTargets[i]);
     }
+    // A client without resolve gets the three edits in one answer: about three
+    // times brelvane-cli's output, shown without a goal.
+    const Result *inlined = Find("BM_LspCodeActionWithEdits");
+    const Result *cli = Find("BM_LspCliSameLines");
+    if (inlined && cli)
+        std::printf("| %-62s | %8.2f | %-8s | %-4s |\n",
+                    "lsp: code action, 3 edits inline, 10k lines / brelvane-cli",
+                    inlined->seconds / cli->seconds, "", "");
 }
 
 }  // namespace brelvane::bench

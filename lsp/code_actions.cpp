@@ -16,18 +16,22 @@ int HexValue(char c) {
     return -1;
 }
 
-// `text` with each CR LF written as `lineBreak`, in UTF-8.
+// `text` with each CR LF written as `lineBreak`, in UTF-8. The text is
+// encoded whole, and the breaks are then rewritten in place in one pass.
 std::string EncodeWithLineBreak(std::u16string_view text, std::string_view lineBreak) {
-    std::string bytes;
-    bytes.reserve(text.size() + text.size() / 8);
-    std::size_t from = 0;
-    for (std::size_t at = text.find(u"\r\n"); at != std::u16string_view::npos;
-         at = text.find(u"\r\n", from)) {
-        AppendUtf8(text.substr(from, at - from), bytes);
-        bytes += lineBreak;
-        from = at + 2;
+    std::string bytes = EncodeUtf8(text);
+    if (lineBreak == "\r\n") return bytes;
+    const char kept = lineBreak == "\n" ? '\n' : '\r';
+    std::size_t written = 0;
+    for (std::size_t read = 0; read < bytes.size(); ++read) {
+        if (bytes[read] == '\r' && read + 1 < bytes.size() && bytes[read + 1] == '\n') {
+            bytes[written++] = kept;
+            ++read;
+        } else {
+            bytes[written++] = bytes[read];
+        }
     }
-    AppendUtf8(text.substr(from), bytes);
+    bytes.resize(written);
     return bytes;
 }
 

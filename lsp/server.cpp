@@ -200,8 +200,11 @@ void Server::HandleMessage(std::string_view body) {
         return;
     }
     try {
-        json result = HandleRequest(name, *params);
-        SendJson({{"jsonrpc", "2.0"}, {"id", *id}, {"result", std::move(result)}});
+        json response = json::object();
+        response["jsonrpc"] = "2.0";
+        response["id"] = *id;
+        response["result"] = HandleRequest(name, *params);
+        SendJson(response);
     } catch (const RequestError &error) {
         SendJson(ErrorResponse(*id, error.code, error.message));
     } catch (const std::bad_alloc &) {
@@ -298,13 +301,26 @@ const TextDocument &Server::FindDocument(const std::string &uri) const {
 }
 
 json Server::MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
-                               const Range &range, const std::string &newText) const {
-    json edits = json::array({{{"range", ToJson(range)}, {"newText", newText}}});
-    if (client_.documentChanges)
-        return {{"documentChanges",
-                 json::array({{{"textDocument", {{"uri", uri}, {"version", document.Version()}}},
-                               {"edits", std::move(edits)}}})}};
-    return {{"changes", {{uri, std::move(edits)}}}};
+                               const Range &range, std::string newText) const {
+    // Built member by member: an initializer list would copy the new text,
+    // which can be megabytes, once more at each level.
+    json textEdit = json::object();
+    textEdit["range"] = ToJson(range);
+    textEdit["newText"] = std::move(newText);
+    json edits = json::array();
+    edits.push_back(std::move(textEdit));
+    json edit = json::object();
+    if (client_.documentChanges) {
+        json documentEdit = json::object();
+        documentEdit["textDocument"] = {{"uri", uri}, {"version", document.Version()}};
+        documentEdit["edits"] = std::move(edits);
+        edit["documentChanges"] = json::array();
+        edit["documentChanges"].push_back(std::move(documentEdit));
+    } else {
+        edit["changes"] = json::object();
+        edit["changes"][uri] = std::move(edits);
+    }
+    return edit;
 }
 
 json Server::CodeAction(const json &params) {
@@ -359,7 +375,8 @@ json Server::CodeAction(const json &params) {
             if (text.failure)
                 reason = std::move(text.failure);
             else
-                action["edit"] = MakeWorkspaceEdit(uri, document, lines.range, text.newText);
+                action["edit"] =
+                    MakeWorkspaceEdit(uri, document, lines.range, std::move(text.newText));
         }
         if (reason) {
             if (!client_.disabled) continue;
@@ -387,10 +404,10 @@ json Server::ResolveCodeAction(const json &params) {
     const std::optional<std::size_t> end = document.OffsetOf(range.end, encoding, PastEnd::Refuse);
     if (!start || !end || *start >= *end) InvalidParams("étendue hors du document");
     const DeclarationLines lines = FindDeclarationLines(document, *start, *end, encoding);
-    const ActionText text = RunAction(*kind, document, lines, className);
+    ActionText text = RunAction(*kind, document, lines, className);
     if (text.failure) throw RequestError{kRequestFailed, *text.failure};
     json action = params;
-    action["edit"] = MakeWorkspaceEdit(uri, document, lines.range, text.newText);
+    action["edit"] = MakeWorkspaceEdit(uri, document, lines.range, std::move(text.newText));
     return action;
 }
 
@@ -425,14 +442,17 @@ json Server::ExecuteCommand(const json &params) {
     const std::size_t end = *document.OffsetOf(range.end, encoding, PastEnd::Clamp);
     if (start >= end) InvalidParams("étendue vide");
     const DeclarationLines lines = FindDeclarationLines(document, start, end, encoding);
-    const ActionText text = RunAction(kind, document, lines, className);
+    ActionText text = RunAction(kind, document, lines, className);
     if (text.failure) throw RequestError{kRequestFailed, *text.failure};
-    SendJson({{"jsonrpc", "2.0"},
-              {"id", nextRequestId_++},
-              {"method", "workspace/applyEdit"},
-              {"params",
-               {{"label", ActionTitle(kind, className)},
-                {"edit", MakeWorkspaceEdit(uri, document, lines.range, text.newText)}}}});
+    json request = json::object();
+    request["jsonrpc"] = "2.0";
+    request["id"] = nextRequestId_++;
+    request["method"] = "workspace/applyEdit";
+    request["params"] = json::object();
+    request["params"]["label"] = ActionTitle(kind, className);
+    request["params"]["edit"] =
+        MakeWorkspaceEdit(uri, document, lines.range, std::move(text.newText));
+    SendJson(request);
     return nullptr;
 }
 

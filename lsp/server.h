@@ -66,7 +66,7 @@ private:
 
     const TextDocument &FindDocument(const std::string &uri) const;
     nlohmann::json MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
-                                     const Range &range, const std::string &newText) const;
+                                     const Range &range, std::string newText) const;
     void SendJson(const nlohmann::json &message);
     void LogMessage(const std::string &message);
 };
