@@ -1,10 +1,6 @@
 #include "code_actions.h"
 
-#include "brelvane/clean_declarations.h"
-#include "brelvane/exception.h"
-#include "brelvane/generate_class_text.h"
-#include "brelvane/generation_style.h"
-#include "brelvane/utf8.h"
+#include "brelvane/brelvane.h"
 
 namespace brelvane::lsp {
 namespace {
@@ -129,7 +125,7 @@ ActionText RunAction(ActionKind kind, const TextDocument &document, const Declar
         result.failure = FailureReason(error, lines, run);
         return result;
     }
-    result.newText = EncodeWithLineBreak(run.output.Text(), document.LineBreak());
+    result.newText = EncodeWithLineBreak(run.output, document.LineBreak());
     return result;
 }
 

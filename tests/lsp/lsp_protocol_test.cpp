@@ -11,9 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "brelvane/generate_class_text.h"
-#include "brelvane/generation_style.h"
-#include "brelvane/utf8.h"
+#include "brelvane/brelvane.h"
 
 namespace {
 
