@@ -54,7 +54,8 @@ std::optional<std::string> SetLineBreak(CliOptions &options, const std::string &
     if (value == "crlf")
         options.lineBreak = "\r\n";
     else if (value == "lf")
-        options.lineBreak = "\n";
+        // A string, not the literal: assigning the literal trips a false -Wrestrict of GCC 12.
+        options.lineBreak = std::string("\n");
     else
         return "fin de ligne inconnue " + Quoted(value) + " (crlf ou lf)";
     return std::nullopt;
