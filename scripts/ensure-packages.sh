@@ -29,6 +29,14 @@ BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-w
 # scripts/check-release: the Debian package build (the build dependencies of
 # debian/control come from the lists above) and the tools that check it.
 BRELVANE_RELEASE_PACKAGES="dpkg-dev debhelper lintian mandoc man-db desktop-file-utils appstream"
+# The fuzz targets (scripts/fuzz), beside the build packages.
+BRELVANE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
+# The benchmarks (scripts/bench), beside the build and window packages.
+BRELVANE_BENCH_PACKAGES="libbenchmark-dev time"
+# The screenshot of the window (scripts/screenshot), beside the build and window packages.
+BRELVANE_SCREENSHOT_PACKAGES="xvfb xauth openbox x11-utils xdotool imagemagick"
+# The check on a fresh Debian 12 (scripts/check-fresh), on this machine.
+BRELVANE_FRESH_PACKAGES="mmdebstrap git mount"
 
 # Configures the build folder FOLDER once with the CMake settings that
 # follow it, then builds what changed: build_in FOLDER [SETTING...].
