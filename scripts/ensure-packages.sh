@@ -17,9 +17,10 @@ ensure_packages() {
         echo "Paquets manquants :$missing (à installer en tant que root)" >&2
         return 1
     fi
-    $sudo_cmd apt-get update -qq
+    # Another apt-get of the machine may hold the lock for a while: wait for it.
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 update -qq
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends $missing
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $missing
 }
 
 # The packages that build Brelvane and run its tests.
