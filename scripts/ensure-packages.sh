@@ -28,8 +28,9 @@ BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev pkgconf"
 # The window: Qt 6 Widgets, its platform plugins, Qt's French texts, and a Tahoma font.
 BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine"
 # scripts/check-release: the Debian package build (the build dependencies of
-# debian/control come from the lists above) and the tools that check it.
-BRELVANE_RELEASE_PACKAGES="dpkg-dev debhelper lintian mandoc man-db desktop-file-utils appstream"
+# debian/control come from the lists above; dpkg-checkbuilddeps also asks for
+# build-essential) and the tools that check it.
+BRELVANE_RELEASE_PACKAGES="build-essential dpkg-dev debhelper lintian mandoc man-db desktop-file-utils appstream"
 # The fuzz targets (scripts/fuzz), beside the build packages.
 BRELVANE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 # The benchmarks (scripts/bench), beside the build and window packages.
