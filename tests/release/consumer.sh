@@ -27,7 +27,7 @@ check_consumer() {
 run_logged install.log cmake --install "$build" --prefix "$work/prefix" || exit 1
 printf 'int Count;\r\nTStrings *Items;' | "$work/prefix/bin/brelvane-cli" --class TSample --style standard > "$work/cli.h"
 
-if run_logged configure.log cmake -S "$source/examples/consumer" -B "$work/consumer" \
+if run_logged configure.log cmake -S "$source/examples/consumer" -B "$work/consumer" -G Ninja \
         -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_EXE_LINKER_FLAGS="${BRELVANE_CONSUMER_LDFLAGS:-}" &&
     run_logged build.log cmake --build "$work/consumer"; then
     check_consumer "the CMake package" "$work/consumer/consumer"
