@@ -23,6 +23,7 @@ namespace {
 // Runs a program with standard output and error sent to /dev/null; its exit code.
 int RunProgram(const std::vector<std::string> &arguments) {
     std::vector<char *> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
@@ -38,7 +39,7 @@ int RunProgram(const std::vector<std::string> &arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void BM_Program(benchmark::State &state, std::vector<std::string> arguments) {
+void BM_Program(benchmark::State &state, const std::vector<std::string> &arguments) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     for (auto _ : state) {
         if (RunProgram(arguments) != 0) {

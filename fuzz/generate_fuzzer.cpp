@@ -79,7 +79,8 @@ void CheckStylesAgree(const std::vector<std::u16string> &memberLines,
     Check(builder.size() == 20 + 6 * fields + 15 * accessors, "builder line count");
     Check(standard.size() == 19 + fields + 12 * accessors, "standard line count");
 
-    std::vector<std::u16string> expected(builder.begin(), builder.begin() + 4 + fields);
+    std::vector<std::u16string> expected(builder.begin(),
+                                         builder.begin() + static_cast<std::ptrdiff_t>(4 + fields));
     const std::size_t protectedAt = 4 + 2 * fields;
     for (std::size_t i = protectedAt; i < protectedAt + 3; ++i) expected.push_back(builder[i]);
     for (std::size_t i = protectedAt + 3; i < protectedAt + 3 + 2 * accessors; ++i)

@@ -45,18 +45,39 @@ BRELVANE_SCREENSHOT_PACKAGES="xvfb xauth openbox x11-utils xdotool imagemagick"
 # The check on a fresh Debian 12 (scripts/check-fresh), on this machine.
 BRELVANE_FRESH_PACKAGES="mmdebstrap git mount"
 
-# Configures the build folder FOLDER once with the CMake settings that
-# follow it, then builds what changed: build_in FOLDER [SETTING...].
-build_in() {
-    folder="$1"
+# The format and static checks of .ci/run.
+BRELVANE_CHECK_PACKAGES="clang-format-14 clang-tidy-14"
+
+# Configures the build folder of the CMake preset PRESET with the settings that
+# follow it: configure_in PRESET [SETTING...]. It configures again whenever the
+# presets or the settings differ from those of the folder's last configure, so
+# a changed setting always reaches an existing folder. BRELVANE_WERROR=ON in the
+# environment makes every compiler warning an error.
+configure_in() {
+    # sh has no local variables: these names are kept apart from the scripts' own.
+    configure_preset="$1"
     shift
-    if [ ! -f "$folder/CMakeCache.txt" ]; then
-        cmake -S . -B "$folder" -G Ninja "$@"
+    case "$configure_preset" in
+        dev) configure_folder=build ;;
+        release) configure_folder=build-optimised ;;
+        *) configure_folder="build-$configure_preset" ;;
+    esac
+    set -- "-DBRELVANE_WERROR=${BRELVANE_WERROR:-OFF}" "$@"
+    configure_wanted=$({ cat CMakePresets.json CMakeUserPresets.json 2>/dev/null; echo "$configure_preset $*"; } | cksum)
+    if [ ! -f "$configure_folder/CMakeCache.txt" ] ||
+        [ "$(cat "$configure_folder/configured-with" 2>/dev/null)" != "$configure_wanted" ]; then
+        cmake --preset "$configure_preset" "$@"
+        echo "$configure_wanted" > "$configure_folder/configured-with"
     fi
-    cmake --build "$folder"
+}
+
+# Configures as configure_in does, then builds what changed: build_in PRESET [SETTING...].
+build_in() {
+    configure_in "$@"
+    cmake --build --preset "$1"
 }
 
 # The build of the run and test commands.
 build_brelvane() {
-    build_in build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build_in dev
 }

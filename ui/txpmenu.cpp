@@ -41,7 +41,7 @@ TXPMenu::TXPMenu(QWidget *owner) : QObject(owner), owner_(owner) {
 TXPMenu::~TXPMenu() { delete flatStyle_; }
 
 void TXPMenu::TakeSystemColors() {
-    const QPalette palette = owner_->palette();
+    const QPalette &palette = owner_->palette();
     Color = IconBackColor = MenuBarColor = SeparatorColor = palette.color(QPalette::Button);
     SelectColor = SelectBorderColor = CheckedColor = palette.color(QPalette::Highlight);
     SelectFontColor = palette.color(QPalette::WindowText);

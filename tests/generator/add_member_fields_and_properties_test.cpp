@@ -35,6 +35,8 @@ struct MemberCase {
     std::u16string_view event;  // named without the stars of the member
     std::u16string_view property;
     std::u16string_view eventName;  // the name in the three event properties
+    // The whole published block, spelled out; when empty, built from property and eventName.
+    std::vector<std::u16string_view> published = {};
 };
 
 void verifyMember(const MemberCase &c) {
@@ -42,6 +44,12 @@ void verifyMember(const MemberCase &c) {
     const Appended lists = Add(c.memberLine);
     EXPECT_EQ(Lines({c.field}), lists.output.Text());
     EXPECT_EQ(Lines({c.event}), lists.eventFields.Text());
+    if (!c.published.empty()) {
+        std::u16string published;
+        for (std::u16string_view line : c.published) (published += line) += u"\r\n";
+        EXPECT_EQ(published, lists.publishedBlock.Text());
+        return;
+    }
     const std::u16string n(c.eventName);
     EXPECT_EQ(Lines({c.property,
                      u"    __property TNotifyEvent Before" + n + u"Change = {read=FBefore" + n +
@@ -55,12 +63,30 @@ void verifyMember(const MemberCase &c) {
 
 TEST(AddMemberFieldsAndProperties, AppendsFieldEventsAndPropertiesOfEachMemberLine) {
     const MemberCase cases[] = {
-        {u"int Count", u"    int FCount;",
+        {u"int Count",
+         u"    int FCount;",
          u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
-         u"    __property int Count = {read=GetCount, write=SetCount};", u"Count"},
-        {u"TStrings *Items", u"    TStrings *FItems;",
+         u"    __property int Count = {read=GetCount, write=SetCount};",
+         u"Count",
+         {u"    __property int Count = {read=GetCount, write=SetCount};",
+          u"    __property TNotifyEvent BeforeCountChange = {read=FBeforeCountChange, "
+          u"write=FBeforeCountChange};",
+          u"    __property TNotifyEvent OnCountChange = {read=FOnCountChange, "
+          u"write=FOnCountChange};",
+          u"    __property TNotifyEvent AfterCountChange = {read=FAfterCountChange, "
+          u"write=FAfterCountChange};"}},
+        {u"TStrings *Items",
+         u"    TStrings *FItems;",
          u"    TNotifyEvent FBeforeItemsChange, FOnItemsChange, FAfterItemsChange;",
-         u"    __property TStrings* Items = {read=GetItems, write=SetItems};", u"Items"},
+         u"    __property TStrings* Items = {read=GetItems, write=SetItems};",
+         u"Items",
+         {u"    __property TStrings* Items = {read=GetItems, write=SetItems};",
+          u"    __property TNotifyEvent BeforeItemsChange = {read=FBeforeItemsChange, "
+          u"write=FBeforeItemsChange};",
+          u"    __property TNotifyEvent OnItemsChange = {read=FOnItemsChange, "
+          u"write=FOnItemsChange};",
+          u"    __property TNotifyEvent AfterItemsChange = {read=FAfterItemsChange, "
+          u"write=FAfterItemsChange};"}},
         {u"char **Buf", u"    char *F*Buf;",
          u"    TNotifyEvent FBeforeBufChange, FOnBufChange, FAfterBufChange;",
          u"    __property char* Buf = {read=GetBuf, write=SetBuf};", u"Buf"},

@@ -308,7 +308,7 @@ TEST(GenerateClassText, OutputNeverHoldsALoneSurrogate) {
     }
 }
 
-TEST(GenerateClassText, LargeInputsStayLinear) {
+TEST(GenerateClassText, HugeBlankInputsCleanToNothingAndManyMembersKeepEveryLine) {
     // A line of ten million spaces and a million empty lines clean to nothing.
     EXPECT_EQ(Output(u"T", u"", kCppBuilderStyle),
               Output(u"T", std::u16string(10'000'000, u' '), kCppBuilderStyle));

@@ -38,6 +38,41 @@ QString FocusName() {
     return focus ? focus->objectName() : QStringLiteral("(none)");
 }
 
+// The output box after a Standard-style run on "int Count" without a class name.
+const QString kStandardCountWithoutClassName = QStringLiteral(
+    "//---------------------------------------------------------------------------\n"
+    "class \n"
+    "{\n"
+    "private:\n"
+    "    int FCount;\n"
+    "protected:\n"
+    "    ();\n"
+    "    ~();\n"
+    "    int GetCount();\n"
+    "    void SetCount(int PCount);\n"
+    "};\n"
+    "\n"
+    "//---------------------------------------------------------------------------\n"
+    "::()\n"
+    "{\n"
+    "\n"
+    "}\n"
+    "//---------------------------------------------------------------------------\n"
+    "::~()\n"
+    "{\n"
+    "\n"
+    "}\n"
+    "//---------------------------------------------------------------------------\n"
+    "int ::GetCount()\n"
+    "{\n"
+    "return FCount;\n"
+    "}\n"
+    "//---------------------------------------------------------------------------\n"
+    "void ::SetCount(int PCount)\n"
+    "{\n"
+    "FCount=PCount;\n"
+    "}\n");
+
 // The generator's own output for the same inputs, as the output box shows it.
 QString ExpectedOutput(const QString &className, const QString &declarations, int style) {
     std::u16string text = ToU16String(declarations);
@@ -380,11 +415,11 @@ private slots:
         QCOMPARE(form_->RadioGroup1->ItemIndex(), kStandardStyle);
         QCOMPARE(form_->Memo2->toPlainText(), builder);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(form_->Memo2->toPlainText(), ExpectedOutput("", "int Count", kStandardStyle));
+        QCOMPARE(form_->Memo2->toPlainText(), kStandardCountWithoutClassName);
         form_->RadioGroup1->SetItemIndex(-1);
         QCOMPARE(form_->RadioGroup1->ItemIndex(), -1);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
-        QCOMPARE(form_->Memo2->toPlainText(), ExpectedOutput("", "int Count", kStandardStyle));
+        QCOMPARE(form_->Memo2->toPlainText(), kStandardCountWithoutClassName);
     }
 
     void rangeErrorShowsTheBoxAndThePartialRun() {
