@@ -23,11 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0) return 0;
     const std::uint8_t choice = data[0];
     const std::string input(reinterpret_cast<const char *>(data + 1), size - 1);
+    // The class name is the input's first line, cut at a NUL as well: no
+    // argument of a real command line can hold one.
+    const std::string classArgument = input.substr(0, input.find_first_of(std::string("\n\0", 2)));
     std::vector<std::string> args;
     if (choice & 1) args.push_back("--cleaned");
     if (choice & 2) args.insert(args.end(), {"--eol", "lf"});
     if (choice & 4) args.insert(args.end(), {"-s", "standard"});
-    if (choice & 8) args.insert(args.end(), {"--class", input.substr(0, input.find('\n'))});
+    if (choice & 8) args.insert(args.end(), {"--class", classArgument});
     if (choice & 16) args.push_back("--bogus");
 
     std::istringstream in(input);
@@ -43,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check(code == 2, "an unknown option is a usage error");
         return 0;
     }
-    const Utf8DecodeResult className = DecodeUtf8(input.substr(0, input.find('\n')));
+    const Utf8DecodeResult className = DecodeUtf8(classArgument);
     const bool classRefused = (choice & 8) && (className.invalidByteOffset.has_value() ||
                                                className.text.find(u'\r') != std::u16string::npos);
     if (classRefused) {
