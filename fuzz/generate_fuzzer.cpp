@@ -124,8 +124,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         try {
             GenerateClassText(
                 className, declarations, runStyle, streamedRun, [&](std::u16string_view chunk) {
-                    chunksWhole = chunksWhole && !chunk.empty() && chunk.back() != u'\r' &&
-                                  !(chunk.back() >= 0xD800 && chunk.back() <= 0xDBFF);
+                    // A chunk may end with a CR or a high surrogate that stands
+                    // alone, but never between the two halves of a CR LF or of
+                    // a surrogate pair.
+                    if (chunk.empty()) {
+                        chunksWhole = false;
+                    } else if (!streamed.empty()) {
+                        const char16_t last = streamed.back(), next = chunk.front();
+                        const bool splitsBreak = last == u'\r' && next == u'\n';
+                        const bool splitsPair =
+                            last >= 0xD800 && last <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF;
+                        chunksWhole = chunksWhole && !splitsBreak && !splitsPair;
+                    }
                     streamed += chunk;
                 });
             Check(!failed, "a run fails the same way streamed and in memory");
