@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the Eglot client script in Emacs batch mode: eglot_client.sh BRELVANE_LSP BRELVANE_CLI
 set -eu
+command -v emacs >/dev/null || { echo "emacs is not installed: skipped" >&2; exit 77; }
 here="$(cd "$(dirname "$0")" && pwd)"
 folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the Neovim client script headless: neovim_client.sh BRELVANE_LSP BRELVANE_CLI
 set -eu
+command -v nvim >/dev/null || { echo "nvim is not installed: skipped" >&2; exit 77; }
 here="$(cd "$(dirname "$0")" && pwd)"
 folder="$(mktemp -d)"
 trap 'rm -rf "$folder"' EXIT
