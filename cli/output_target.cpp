@@ -113,8 +113,12 @@ std::optional<std::string> OutputTarget::Open(const std::string &path) {
     if (exists) {
         // Changing the owner may clear the set-id bits, so the mode comes last;
         // a process that may not give the file away still keeps its group.
-        if (::fchown(descriptor_, status.st_uid, status.st_gid) != 0)
-            (void)::fchown(descriptor_, static_cast<uid_t>(-1), status.st_gid);
+        if (::fchown(descriptor_, status.st_uid, status.st_gid) != 0) {
+            // Without the owner the group alone is tried; failing that too, the
+            // copy keeps the process's own owner and group.
+            const int groupOnly = ::fchown(descriptor_, static_cast<uid_t>(-1), status.st_gid);
+            static_cast<void>(groupOnly);
+        }
         if (::fchmod(descriptor_, status.st_mode & 07777) != 0) {
             const int error = errno;
             Abandon();
