@@ -17,6 +17,10 @@ void NormaliseLineBreaks(std::u16string_view text, std::u16string &normalised);
 // Removes every space at the start of each line of a text whose breaks are CR LF.
 void StripLeadingSpaces(std::u16string &text);
 
+// The clean-up as its passes one after the other, each over the whole text:
+// the definition that CleanDeclarations, which runs them in one pass, keeps to.
+void CleanDeclarationsPassByPass(std::u16string_view declarations, std::u16string &cleaned);
+
 // CleanDeclarations into `cleaned`, whose memory is reused; `declarations`
 // must not point into `cleaned`.
 void CleanDeclarations(std::u16string_view declarations, std::u16string &cleaned);

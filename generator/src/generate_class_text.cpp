@@ -143,24 +143,25 @@ private:
         sizes.end.Append(u"");
         AppendConstructorDefinitions(className, sizes.end);
 
-        std::size_t memberIndex = 0;
+        std::size_t failingLineStart = 0;
         try {
-            ForEachLine(run.cleanedDeclarations, [&](std::u16string_view memberLine) {
+            ForEachMemberLine(run.cleanedDeclarations, [&](std::u16string_view memberLine,
+                                                           std::size_t lineStart) {
+                failingLineStart = lineStart;
                 const MemberSplit member = SplitMemberLine(memberLine, builderStyle, memory.names);
-                if (member.yieldsFields || member.yieldsAccessors || member.raisesRangeError) {
-                    memory.members.push_back(member);
-                    AddMemberFieldsAndProperties(member, builderStyle, sizes.fields, sizes.events,
-                                                 sizes.published);
-                    AddMemberAccessors(member, className, builderStyle, sizes.declarations,
-                                       sizes.definitions);
-                }
-                ++memberIndex;
+                memory.members.push_back(member);
+                AddMemberFieldsAndProperties(member, builderStyle, sizes.fields, sizes.events,
+                                             sizes.published);
+                AddMemberAccessors(member, className, builderStyle, sizes.declarations,
+                                   sizes.definitions);
             });
         } catch (const ERangeError &) {
             WriteInto(
                 run.output, sizes.head.Characters() + sizes.fields.Characters(),
                 [&](LineList &lines) { WriteHeadAndFields(className, memory.members, lines); });
-            run.failedMemberLine = memberIndex;
+            // The lines before the failing one each end with their break.
+            run.failedMemberLine = CountLines(
+                std::u16string_view(run.cleanedDeclarations).substr(0, failingLineStart));
             throw;
         }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "character_scan.h"
+
 namespace brelvane {
 
 // Holds the parts of member lines that are not a piece of the line itself,
@@ -74,6 +76,26 @@ struct MemberSplit {
     std::u16string_view accessorType;
     std::u16string_view accessorName;
 };
+
+// Calls `visit(line, offset)` with each line of a cleaned text, whose breaks
+// are all CR LF, that holds a space or a star, and the offset of its first
+// character. The other lines yield nothing and raise nothing: they are
+// passed over eight characters at a time.
+template <typename Visit>
+void ForEachMemberLine(std::u16string_view text, Visit &&visit) {
+    const char16_t *const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t from = 0;
+    while (from < size) {
+        const std::size_t mark = FindAnyOf<u' ', u'*'>(data, from, size);
+        if (mark == size) return;
+        std::size_t start = mark;
+        while (start > from && data[start - 1] != u'\n') --start;
+        const std::size_t end = FindAnyOf<u'\r'>(data, mark, size);
+        visit(text.substr(start, end - start), start);
+        from = end + 2;
+    }
+}
 
 // Splits one member line once for both steps. The parts that only the
 // "C++Builder" style shows are left empty for the other style.

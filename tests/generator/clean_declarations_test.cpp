@@ -1,5 +1,7 @@
 #include "clean_declarations.h"
 
+#include <random>
+
 #include "line_list.h"
 #include "test_text.h"
 
@@ -113,6 +115,39 @@ TEST(CleanDeclarations, StripsLongRunsOfLeadingSpaces) {
     typed += u"int a\r\n";
     typed += std::u16string(100001, u' ');
     EXPECT_EQ(Lines({u"int a"}), CleanDeclarations(typed));
+}
+
+// The one-pass clean-up against its passes run one after the other, on texts
+// made of the characters the passes change and a few they do not, at every
+// length that puts them on both sides of an eight-character block.
+TEST(CleanDeclarations, OnePassAgreesWithThePassesOneAfterTheOther) {
+    const std::u16string_view alphabet = u" \t;*\r\nab\u00e9\U0001D400";
+    std::mt19937 random(20261216);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::u16string reference;
+    for (std::size_t length = 0; length <= 70; ++length) {
+        for (int trial = 0; trial < 300; ++trial) {
+            std::u16string typed;
+            for (std::size_t k = 0; k < length; ++k) typed += alphabet[pick(random)];
+            CleanDeclarationsPassByPass(typed, reference);
+            if (CleanDeclarations(typed) != reference) {
+                ADD_FAILURE() << "typed: " << testing::Utf8(typed);
+                return;
+            }
+        }
+    }
+}
+
+// Lone line breaks each add a character: a text of nothing else outgrows
+// the room the clean-up first makes.
+TEST(CleanDeclarations, MakesRoomForEveryLoneLineBreak) {
+    for (std::u16string_view lone : {u"\n", u"\r", u"\n\r"}) {
+        std::u16string typed;
+        for (int k = 0; k < 1000; ++k) typed += lone;
+        std::u16string reference;
+        CleanDeclarationsPassByPass(typed, reference);
+        EXPECT_EQ(reference, CleanDeclarations(typed));
+    }
 }
 
 }  // namespace

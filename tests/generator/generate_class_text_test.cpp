@@ -236,6 +236,27 @@ TEST(GenerateClassText, MembersWithoutSpaceGetNoFieldButMayGetAccessors) {
     EXPECT_EQ(19u + 2u + 3u * 12u, CountLines(output));
 }
 
+// The failing line is counted among all the lines, those that yield nothing
+// included.
+TEST(GenerateClassText, RangeErrorNamesTheFailingLineAmongAllLines) {
+    struct Case {
+        std::u16string_view declarations;
+        std::size_t failingLine;
+    };
+    const Case cases[] = {
+        {u"int*", 0},
+        {u"\r\n\r\nint*", 2},
+        {u"x\n;\r\n\tint a\rint*\r\nint*", 3},
+        {u"int a\r\nint *b\r\n*", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Utf8(c.declarations));
+        GenerationRun run;
+        EXPECT_THROW(GenerateClassText(u"T", c.declarations, kStandardStyle, run), ERangeError);
+        EXPECT_EQ(std::optional<std::size_t>(c.failingLine), run.failedMemberLine);
+    }
+}
+
 TEST(GenerateClassText, RangeErrorLeavesTheHeadAndFieldsWrittenSoFar) {
     GenerationRun run;
     run.output = u"previous output";
