@@ -68,10 +68,10 @@ namespace {
 // holds back the character that may start its pattern until the next one
 // shows whether it does (a space for the pass that halves runs of spaces, a
 // star for the pass that moves a star after a space). When no pass holds
-// anything back, a run of characters that no pass changes, CR LF pairs among
-// them, goes straight to the output eight characters at a time, and the
-// spaces, tabs and semicolons at the start of a line, which all vanish, are
-// skipped eight at a time.
+// anything back, the text goes eight characters at a time as far as the
+// first character that some pass may change otherwise than by dropping it:
+// semicolons and the spaces, tabs and semicolons that start a line vanish,
+// and the rest, CR LF pairs among it, is copied as it is.
 class OnePassCleanUp {
 public:
     OnePassCleanUp(const char16_t *in, std::size_t size, std::u16string &cleaned)
@@ -86,15 +86,7 @@ public:
         while (i < size_) {
             if (!heldStar_) {
                 if (lineStart_) i = SkipAnyOf<u' ', u'\t', u';'>(in_, i, size_);
-                if (!heldSpace_) {
-                    const std::size_t copied = CopyUnchanged(i);
-                    if (copied != 0) {
-                        i += copied;
-                        out_ += copied;
-                        lineStart_ = out_[-1] == u'\n';
-                        if (lineStart_) continue;
-                    }
-                }
+                if (!heldSpace_) i = CopyUnchanged(i);
                 if (i == size_) break;
             }
             const char16_t c = in_[i++];
@@ -124,22 +116,73 @@ private:
         out_ = cleaned_.data() + written;
     }
 
-    // Copies the characters from `i` on that no pass changes; returns how
-    // many. A CR that ends a block, whose LF the block does not show, is
-    // left to the character path, and so is the last partial block.
+    // Copies the characters from `i` on that the passes leave as they are or
+    // drop, up to the first that a pass may change otherwise; returns where
+    // it stopped. The blocks look one character ahead, and the last two
+    // blocks' worth of the text are left to the character path.
     std::size_t CopyUnchanged(std::size_t i) {
-        const std::size_t start = i;
-        for (; i + kBlockCharacters <= size_; i += kBlockCharacters) {
+        // Bit 0: the block's first character starts a line, or follows only
+        // characters that vanish at the start of a line.
+        unsigned lineStart = lineStart_ ? 1u : 0u;
+        // Bit 0: the character before the block is a CR, and the block's
+        // first character its LF.
+        unsigned crBefore = 0;
+        char16_t *out = out_;
+        for (; i + 2 * kBlockCharacters <= size_; i += kBlockCharacters) {
             const CharacterBlock block = LoadBlock(in_ + i);
-            StoreBlock(block, out_ + (i - start));
-            const unsigned changed = MatchAny<u' ', u'\t', u';', u'*'>(block);
+            const CharacterBlock next = LoadBlock(in_ + i + 1);
+            const unsigned space = MatchAny<u' '>(block);
+            const unsigned tab = MatchAny<u'\t'>(block);
+            const unsigned semicolon = MatchAny<u';'>(block);
             const unsigned cr = MatchAny<u'\r'>(block);
             const unsigned lf = MatchAny<u'\n'>(block);
-            const unsigned lone = (cr & ~(lf >> 1)) | (lf & ~(cr << 1));
-            if (const unsigned stop = changed | lone)
-                return i - start + static_cast<std::size_t>(std::countr_zero(stop));
+            // The runs of vanishing characters that start a line: adding a
+            // bit at the start of each run carries through it and clears it.
+            const unsigned vanishing = space | tab | semicolon;
+            const unsigned leading =
+                vanishing & ~(vanishing + (((lf << 1) | lineStart) & vanishing));
+            // A space before a space or a semicolon may pair with what follows.
+            const unsigned pairing = space & ~leading & MatchAny<u' ', u';'>(next);
+            const unsigned lone = (cr & ~MatchAny<u'\n'>(next)) | (lf & ~((cr << 1) | crBefore));
+            const unsigned stop = MatchAny<u'*'>(block) | (tab & ~leading) | pairing | lone;
+            const unsigned taken = stop ? static_cast<unsigned>(std::countr_zero(stop))
+                                        : static_cast<unsigned>(kBlockCharacters);
+            const unsigned dropped = (leading | semicolon) & ((1u << taken) - 1);
+            if (dropped == 0) {
+                StoreBlock(block, out);
+                out += taken;
+            } else {
+                // The kept pieces between the dropped characters, each
+                // stored whole from where it starts; the next overwrites
+                // what is past its end.
+                unsigned from = 0;
+                for (unsigned rest = dropped; rest != 0; rest &= rest - 1) {
+                    const auto at = static_cast<unsigned>(std::countr_zero(rest));
+                    StoreBlock(LoadBlock(in_ + i + from), out);
+                    out += at - from;
+                    from = at + 1;
+                }
+                StoreBlock(LoadBlock(in_ + i + from), out);
+                out += taken - from;
+            }
+            const unsigned startsLine = ((leading | lf) << 1) | lineStart;
+            if (stop) {
+                lineStart_ = (startsLine >> taken) & 1u;
+                out_ = out;
+                return i + taken;
+            }
+            lineStart = startsLine >> kBlockCharacters;
+            crBefore = cr >> (kBlockCharacters - 1);
         }
-        return i - start;
+        // A CR copied at the end of the last block takes its LF along.
+        if (crBefore) {
+            *out++ = u'\n';
+            ++i;
+            lineStart = 1;
+        }
+        lineStart_ = lineStart != 0;
+        out_ = out;
+        return i;
     }
 
     // Two spaces become one.

@@ -5,9 +5,6 @@ namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 
-bool IsSpace(char16_t c) { return c == u' '; }
-bool IsStar(char16_t c) { return c == u'*'; }
-bool IsSpaceOrStar(char16_t c) { return c == u' ' || c == u'*'; }
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -44,9 +41,10 @@ char16_t *NameStore::Allocate(std::size_t count) {
 
 MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle, NameStore &names) {
     MemberSplit split;
-    const std::size_t space = memberLine.find(u' ');
-    const std::size_t star = memberLine.find(u'*');
     constexpr std::size_t npos = std::u16string_view::npos;
+    const auto find = [memberLine](std::size_t at) { return at == memberLine.size() ? npos : at; };
+    const std::size_t space = find(FindAnyOf<u' '>(memberLine.data(), 0, memberLine.size()));
+    const std::size_t star = find(FindAnyOf<u'*'>(memberLine.data(), 0, memberLine.size()));
 
     if (space != npos) {
         split.yieldsFields = true;
@@ -54,14 +52,14 @@ MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle, N
         const std::u16string_view typePart = memberLine.substr(0, space + 1);
         const std::u16string_view namePart = memberLine.substr(space + 1);
         // The type part keeps its final space: its stars can only stand before it.
-        split.fieldType = star < space ? names.Without(typePart, IsStar) : typePart;
+        split.fieldType = star < space ? names.Without<u'*'>(typePart) : typePart;
         split.fieldName = split.pointerMember ? PointerNamePart(namePart) : namePart;
         if (builderStyle) {
             const std::u16string_view bareType =
                 split.fieldType.substr(0, split.fieldType.size() - 1);
             split.propertyType =
-                split.pointerMember ? names.Without(bareType, IsStar, u"*") : bareType;
-            split.propertyName = names.Without(namePart, IsSpaceOrStar);
+                split.pointerMember ? names.Without<u'*'>(bareType, u"*") : bareType;
+            split.propertyName = names.Without<u' ', u'*'>(namePart);
         }
     }
 
@@ -73,12 +71,12 @@ MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle, N
         }
         const std::size_t nameStart = memberLine[star + 1] == u' ' ? star + 2 : star + 1;
         // Everything before the star is the type: "int*p" keeps its "int".
-        split.accessorType = names.Without(memberLine.substr(0, star), IsSpace, u"*");
-        split.accessorName = names.Without(memberLine.substr(nameStart), IsSpace);
+        split.accessorType = names.Without<u' '>(memberLine.substr(0, star), u"*");
+        split.accessorName = names.Without<u' '>(memberLine.substr(nameStart));
         split.yieldsAccessors = true;
     } else if (space != npos) {
         split.accessorType = memberLine.substr(0, space);
-        split.accessorName = names.Without(memberLine.substr(space + 1), IsSpace);
+        split.accessorName = names.Without<u' '>(memberLine.substr(space + 1));
         split.yieldsAccessors = true;
     }
     return split;

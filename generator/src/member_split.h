@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -15,22 +16,23 @@ namespace brelvane {
 // stay put for the whole run. Its memory is kept for the next run.
 class NameStore {
 public:
-    // `text` without the characters for which `drop` holds, followed by
-    // `suffix`: a view into `text` when those characters only stand at its
-    // ends and there is no suffix, else a copy kept here.
-    template <typename Drop>
-    std::u16string_view Without(std::u16string_view text, Drop drop,
-                                std::u16string_view suffix = {}) {
-        while (!text.empty() && drop(text.front())) text.remove_prefix(1);
-        while (!text.empty() && drop(text.back())) text.remove_suffix(1);
-        std::size_t kept = 0;
-        for (char16_t c : text) kept += !drop(c);
+    // `text` without the characters of `drop`, followed by `suffix`: a view
+    // into `text` when those characters only stand at its ends and there is
+    // no suffix, else a copy kept here.
+    template <char16_t... drop>
+    std::u16string_view Without(std::u16string_view text, std::u16string_view suffix = {}) {
+        std::size_t last = text.size();
+        while (last > 0 && IsAnyOf<drop...>(text[last - 1])) --last;
+        const std::size_t first = SkipAnyOf<drop...>(text.data(), 0, last);
+        text = text.substr(first, last - first);
+        std::size_t kept = FindAnyOf<drop...>(text.data(), 0, text.size());
         if (kept == text.size() && suffix.empty()) return text;
-        char16_t *const start = Allocate(kept + suffix.size());
-        char16_t *out = start;
-        for (char16_t c : text)
-            if (!drop(c)) *out++ = c;
-        for (char16_t c : suffix) *out++ = c;
+        char16_t *const start = Allocate(text.size() + suffix.size());
+        std::memcpy(start, text.data(), kept * sizeof(char16_t));
+        for (std::size_t i = kept; i < text.size(); ++i)
+            if (!IsAnyOf<drop...>(text[i])) start[kept++] = text[i];
+        if (!suffix.empty())
+            std::memcpy(start + kept, suffix.data(), suffix.size() * sizeof(char16_t));
         return {start, kept + suffix.size()};
     }
     // Forgets every text; the blocks stay for the next run.
