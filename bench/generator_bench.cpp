@@ -97,6 +97,16 @@ void BM_MemcpyInput(benchmark::State &state) {
     CopyBytes(state, input.size() * sizeof(char16_t));
 }
 
+// Copying as many bytes as the pathological input's output holds, once: the
+// least a run can cost that must write that output.
+void BM_MemcpyPathologicalOutput(benchmark::State &state) {
+    const std::u16string input = MakePathologicalInput(static_cast<Pathology>(state.range(0)),
+                                                       static_cast<int>(state.range(1)));
+    GenerationRun run;
+    GenerateClassText(u"TSample", input, 0, run);
+    CopyBytes(state, run.output.size() * sizeof(char16_t));
+}
+
 const std::vector<std::int64_t> kMemberCounts = {1000, 10000, 100000};
 const std::vector<std::int64_t> kStyles = {0, 1};
 const std::vector<std::int64_t> kPathologies = {0, 1, 2, 3, 4};
@@ -110,6 +120,9 @@ BENCHMARK(BM_MemcpyOutputFresh)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pathological)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyInput)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyPathologicalOutput)
+    ->ArgsProduct({kPathologies, {1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brelvane::bench

@@ -12,6 +12,11 @@ void PrintRow(const std::string &measure, double value, double target) {
                 value <= target ? "yes" : "no");
 }
 
+// A figure shown beside the goals, without a goal of its own.
+void PrintFigure(const std::string &measure, double value) {
+    std::printf("| %-62s | %8.2f | %-8s | %-4s |\n", measure.c_str(), value, "", "");
+}
+
 }  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
@@ -74,10 +79,19 @@ void RatioReporter::PrintRatios() const {
         const Result *once = Find("BM_Pathological/" + k + "/1");
         const Result *twice = Find("BM_Pathological/" + k + "/2");
         const Result *copy = Find("BM_MemcpyInput/" + k + "/1");
+        const Result *copyTwice = Find("BM_MemcpyInput/" + k + "/2");
+        const Result *copyOutput = Find("BM_MemcpyPathologicalOutput/" + k + "/1");
         if (!once || !twice || !copy) continue;
         const std::string name = PathologyName(static_cast<Pathology>(kind));
         PrintRow(name + ": time at 2N / time at N", twice->seconds / once->seconds, 2.3);
+        // What bounds the two goals: the copy of the input is not linear
+        // itself once it outgrows the caches, and the output must be written.
+        if (copyTwice)
+            PrintFigure("  memcpy of input at 2N / at N", copyTwice->seconds / copy->seconds);
         PrintRow(name + ": time / memcpy of input", once->seconds / copy->seconds, 20.0);
+        if (copyOutput)
+            PrintFigure("  memcpy of output / memcpy of input",
+                        copyOutput->seconds / copy->seconds);
     }
     const std::pair<const char *, const char *> processRatios[] = {
         {"BM_WindowClickToShown/10000", "BM_WindowSetPlainText/10000"},
@@ -101,9 +115,8 @@ void RatioReporter::PrintRatios() const {
     const Result *inlined = Find("BM_LspCodeActionWithEdits");
     const Result *cli = Find("BM_LspCliSameLines");
     if (inlined && cli)
-        std::printf("| %-62s | %8.2f | %-8s | %-4s |\n",
-                    "lsp: code action, 3 edits inline, 10k lines / brelvane-cli",
-                    inlined->seconds / cli->seconds, "", "");
+        PrintFigure("lsp: code action, 3 edits inline, 10k lines / brelvane-cli",
+                    inlined->seconds / cli->seconds);
 }
 
 }  // namespace brelvane::bench

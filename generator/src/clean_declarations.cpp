@@ -127,6 +127,9 @@ private:
         // Bit 0: the character before the block is a CR, and the block's
         // first character its LF.
         unsigned crBefore = 0;
+        // Bit 0: the block's first character is the space that the star
+        // before the block traded places with, and is written as that star.
+        unsigned starAfter = 0;
         char16_t *out = out_;
         for (; i + 2 * kBlockCharacters <= size_; i += kBlockCharacters) {
             const CharacterBlock block = LoadBlock(in_ + i);
@@ -141,31 +144,56 @@ private:
             const unsigned vanishing = space | tab | semicolon;
             const unsigned leading =
                 vanishing & ~(vanishing + (((lf << 1) | lineStart) & vanishing));
+            const unsigned startsLine = ((leading | lf) << 1) | lineStart;
             // A space before a space or a semicolon may pair with what follows.
-            const unsigned pairing = space & ~leading & MatchAny<u' ', u';'>(next);
+            const unsigned spaceNext = MatchAny<u' '>(next);
+            const unsigned pairingNext = MatchAny<u' ', u';'>(next);
+            const unsigned pairing = space & ~leading & pairingNext;
             const unsigned lone = (cr & ~MatchAny<u'\n'>(next)) | (lf & ~((cr << 1) | crBefore));
-            const unsigned stop = MatchAny<u'*'>(block) | (tab & ~leading) | pairing | lone;
-            const unsigned taken = stop ? static_cast<unsigned>(std::countr_zero(stop))
-                                        : static_cast<unsigned>(kBlockCharacters);
-            const unsigned dropped = (leading | semicolon) & ((1u << taken) - 1);
+            // A star before a lone space trades places with it away from the
+            // start of a line, the space being the next block's first
+            // character for the block's last star; a star before a tab
+            // or a semicolon, which may yet bring a space, is left to the
+            // character path, and a star before anything else stays.
+            const unsigned star = MatchAny<u'*'>(block);
+            const unsigned swapped =
+                star & spaceNext & ~(MatchAny<u' ', u';'>(LoadBlock(in_ + i + 2)) | startsLine);
+            const unsigned changedStar =
+                star & (MatchAny<u'\t', u';'>(next) | (spaceNext & ~swapped));
+            unsigned stop = changedStar | (tab & ~leading) | pairing | lone;
+            unsigned taken = stop ? static_cast<unsigned>(std::countr_zero(stop))
+                                  : static_cast<unsigned>(kBlockCharacters);
+            unsigned dropped = (leading | semicolon) & ((1u << taken) - 1);
+            unsigned swaps = swapped & ((1u << taken) - 1);
+            if (dropped != 0 && swaps != 0) {
+                // Not both in one block: the first trading star ends it.
+                stop |= swaps;
+                taken = static_cast<unsigned>(std::countr_zero(swaps));
+                dropped &= (1u << taken) - 1;
+                swaps = 0;
+            }
+            const unsigned carried = swaps >> (kBlockCharacters - 1);
             if (dropped == 0) {
                 StoreBlock(block, out);
+                if (starAfter) out[0] = u'*';
+                for (; swaps != 0; swaps &= swaps - 1) {
+                    const auto at = static_cast<unsigned>(std::countr_zero(swaps));
+                    out[at] = u' ';
+                    out[at + 1] = u'*';
+                }
                 out += taken;
             } else {
-                // The kept pieces between the dropped characters, each
-                // stored whole from where it starts; the next overwrites
-                // what is past its end.
-                unsigned from = 0;
-                for (unsigned rest = dropped; rest != 0; rest &= rest - 1) {
-                    const auto at = static_cast<unsigned>(std::countr_zero(rest));
-                    StoreBlock(LoadBlock(in_ + i + from), out);
-                    out += at - from;
-                    from = at + 1;
+                // Each character is written, and the write position moves
+                // on past those that are kept.
+                const unsigned kept = ~dropped & ((1u << taken) - 1);
+                unsigned written = 0;
+                for (unsigned k = 0; k < kBlockCharacters; ++k) {
+                    out[written] = in_[i + k];
+                    written += (kept >> k) & 1u;
                 }
-                StoreBlock(LoadBlock(in_ + i + from), out);
-                out += taken - from;
+                if (starAfter) out[0] = u'*';
+                out += written;
             }
-            const unsigned startsLine = ((leading | lf) << 1) | lineStart;
             if (stop) {
                 lineStart_ = (startsLine >> taken) & 1u;
                 out_ = out;
@@ -173,8 +201,14 @@ private:
             }
             lineStart = startsLine >> kBlockCharacters;
             crBefore = cr >> (kBlockCharacters - 1);
+            starAfter = carried;
         }
-        // A CR copied at the end of the last block takes its LF along.
+        // A CR copied at the end of the last block takes its LF along, and a
+        // star that traded places its space.
+        if (starAfter) {
+            ++out;
+            ++i;
+        }
         if (crBefore) {
             *out++ = u'\n';
             ++i;
