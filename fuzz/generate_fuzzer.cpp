@@ -113,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const std::u16string cleaned = CleanDeclarations(declarations);
     CheckCleaned(declarations, cleaned);
+    std::u16string passByPass;
+    CleanDeclarationsPassByPass(declarations, passByPass);
+    Check(cleaned == passByPass, "the one-pass clean-up gives what its passes give");
     const std::vector<std::u16string> memberLines = LinesOf(cleaned);
     const std::optional<std::size_t> failing = FirstFailingLine(memberLines);
 
