@@ -1,13 +1,13 @@
 #include "brelvane/generate_class_text.h"
 
 #include <new>
-#include <vector>
 
 #include "add_member_accessors.h"
 #include "add_member_fields_and_properties.h"
 #include "class_skeleton.h"
 #include "clean_declarations.h"
 #include "line_list.h"
+#include "member_list.h"
 #include "member_split.h"
 
 namespace brelvane {
@@ -19,7 +19,7 @@ struct GenerationRun::Memory {
     // so that the declarations may point into the run's own texts.
     std::u16string cleaning;
     // The member lines that yield lines, split once, in order.
-    std::vector<MemberSplit> members;
+    MemberList members;
     NameStore names;
 };
 
@@ -44,8 +44,7 @@ struct SectionSizes {
 
 // Writes the sections in their order, each from the member splits.
 template <bool builderStyle, typename Lines>
-void WriteSections(std::u16string_view className, const std::vector<MemberSplit> &members,
-                   Lines &output) {
+void WriteSections(std::u16string_view className, const MemberList &members, Lines &output) {
     AppendClassHead(className, output);
     for (const MemberSplit &member : members)
         if (member.yieldsFields) AppendFieldLine(member, output);
@@ -72,8 +71,7 @@ void WriteSections(std::u16string_view className, const std::vector<MemberSplit>
 
 // What a run writes on the range error: the class head and the field lines.
 template <typename Lines>
-void WriteHeadAndFields(std::u16string_view className, const std::vector<MemberSplit> &members,
-                        Lines &output) {
+void WriteHeadAndFields(std::u16string_view className, const MemberList &members, Lines &output) {
     AppendClassHead(className, output);
     for (const MemberSplit &member : members)
         if (member.yieldsFields) AppendFieldLine(member, output);
@@ -132,7 +130,7 @@ private:
     static void Generate(GenerationRun::Memory &memory, GenerationRun &run,
                          const OutputSink *sink) {
         const std::u16string_view className = memory.className;
-        memory.members.clear();
+        memory.members.Clear();
         memory.names.Clear();
         SectionSizes sizes;
         AppendClassHead(className, sizes.head);
@@ -149,7 +147,7 @@ private:
                                                            std::size_t lineStart) {
                 failingLineStart = lineStart;
                 const MemberSplit member = SplitMemberLine(memberLine, builderStyle, memory.names);
-                memory.members.push_back(member);
+                memory.members.Add(member);
                 AddMemberFieldsAndProperties(member, builderStyle, sizes.fields, sizes.events,
                                              sizes.published);
                 AddMemberAccessors(member, className, builderStyle, sizes.declarations,

@@ -1,0 +1,52 @@
+// The split member lines of a run, in order.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "member_split.h"
+
+namespace brelvane {
+
+// Keeps the splits in blocks of a fixed size that stay from run to run: a
+// run of many members never copies the splits to grow, and touches no more
+// memory than they fill.
+class MemberList {
+    static constexpr std::size_t kBlockSplits = 4096;
+
+public:
+    class Iterator {
+    public:
+        Iterator(const MemberList &list, std::size_t index) noexcept
+            : list_(&list), index_(index) {}
+        const MemberSplit &operator*() const noexcept {
+            return list_->blocks_[index_ / kBlockSplits][index_ % kBlockSplits];
+        }
+        Iterator &operator++() noexcept {
+            ++index_;
+            return *this;
+        }
+        bool operator!=(const Iterator &other) const noexcept { return index_ != other.index_; }
+
+    private:
+        const MemberList *list_;
+        std::size_t index_;
+    };
+
+    void Clear() noexcept { size_ = 0; }
+    void Add(const MemberSplit &member) {
+        if (size_ / kBlockSplits == blocks_.size())
+            blocks_.push_back(std::make_unique<MemberSplit[]>(kBlockSplits));
+        blocks_[size_ / kBlockSplits][size_ % kBlockSplits] = member;
+        ++size_;
+    }
+    Iterator begin() const noexcept { return {*this, 0}; }
+    Iterator end() const noexcept { return {*this, size_}; }
+
+private:
+    std::vector<std::unique_ptr<MemberSplit[]>> blocks_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace brelvane
