@@ -23,4 +23,20 @@ inline std::u16string Lines(std::initializer_list<std::u16string_view> lines) {
 
 inline std::string Utf8(std::u16string_view text) { return EncodeUtf8(text); }
 
+// The text as UTF-8 between quotes, with CR, LF and tab written as \r, \n and \t.
+inline std::string Printable(std::u16string_view text) {
+    std::string shown = "\"";
+    for (const char c : Utf8(text)) {
+        if (c == '\r')
+            shown += "\\r";
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\t')
+            shown += "\\t";
+        else
+            shown += c;
+    }
+    return shown + "\"";
+}
+
 }  // namespace brelvane::testing

@@ -40,6 +40,15 @@ unsigned MatchAny(CharacterBlock block) noexcept {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(hits, _mm_setzero_si128())));
 }
 
+// The block with `c` in place of each character whose bit `mask` sets.
+inline CharacterBlock ReplaceWhere(CharacterBlock block, unsigned mask, char16_t c) noexcept {
+    const __m128i bits = _mm_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128);
+    const __m128i lanes =
+        _mm_cmpeq_epi16(_mm_and_si128(_mm_set1_epi16(static_cast<short>(mask)), bits), bits);
+    return {_mm_or_si128(_mm_andnot_si128(lanes, block.characters),
+                         _mm_and_si128(lanes, _mm_set1_epi16(static_cast<short>(c))))};
+}
+
 #else
 
 struct CharacterBlock {
@@ -62,6 +71,12 @@ unsigned MatchAny(const CharacterBlock &block) noexcept {
     for (std::size_t k = 0; k < kBlockCharacters; ++k)
         mask |= static_cast<unsigned>(((block.characters[k] == set) || ...)) << k;
     return mask;
+}
+
+inline CharacterBlock ReplaceWhere(CharacterBlock block, unsigned mask, char16_t c) noexcept {
+    for (std::size_t k = 0; k < kBlockCharacters; ++k)
+        if ((mask >> k) & 1u) block.characters[k] = c;
+    return block;
 }
 
 #endif

@@ -116,9 +116,9 @@ private:
         out_ = cleaned_.data() + written;
     }
 
-    // Copies the characters from `i` on that the passes leave as they are or
-    // drop, up to the first that a pass may change otherwise; returns where
-    // it stopped. The blocks look one character ahead, and the last two
+    // Writes the characters from `i` on, a block at a time, as far as the
+    // first one that the block rules below do not cover; returns where it
+    // stopped. The blocks look one character ahead, and the last two
     // blocks' worth of the text are left to the character path.
     std::size_t CopyUnchanged(std::size_t i) {
         // Bit 0: the block's first character starts a line, or follows only
@@ -130,6 +130,10 @@ private:
         // Bit 0: the block's first character is the space that the star
         // before the block traded places with, and is written as that star.
         unsigned starAfter = 0;
+        // Bit 0: the run of spaces and semicolons that goes on into the block
+        // has an odd number of spaces, the last of them written: the block's
+        // first space pairs with it.
+        unsigned oddSpaces = 0;
         char16_t *out = out_;
         for (; i + 2 * kBlockCharacters <= size_; i += kBlockCharacters) {
             const CharacterBlock block = LoadBlock(in_ + i);
@@ -137,6 +141,7 @@ private:
             const unsigned space = MatchAny<u' '>(block);
             const unsigned tab = MatchAny<u'\t'>(block);
             const unsigned semicolon = MatchAny<u';'>(block);
+            const unsigned star = MatchAny<u'*'>(block);
             const unsigned cr = MatchAny<u'\r'>(block);
             const unsigned lf = MatchAny<u'\n'>(block);
             // The runs of vanishing characters that start a line: adding a
@@ -145,74 +150,92 @@ private:
             const unsigned leading =
                 vanishing & ~(vanishing + (((lf << 1) | lineStart) & vanishing));
             const unsigned startsLine = ((leading | lf) << 1) | lineStart;
-            // A space before a space or a semicolon may pair with what follows.
-            const unsigned spaceNext = MatchAny<u' '>(next);
-            const unsigned pairingNext = MatchAny<u' ', u';'>(next);
-            const unsigned pairing = space & ~leading & pairingNext;
             const unsigned lone = (cr & ~MatchAny<u'\n'>(next)) | (lf & ~((cr << 1) | crBefore));
-            // A star before a lone space trades places with it away from the
-            // start of a line, the space being the next block's first
-            // character for the block's last star; a star before a tab
-            // or a semicolon, which may yet bring a space, is left to the
-            // character path, and a star before anything else stays.
-            const unsigned star = MatchAny<u'*'>(block);
-            const unsigned swapped =
-                star & spaceNext & ~(MatchAny<u' ', u';'>(LoadBlock(in_ + i + 2)) | startsLine);
+            // A star trades places with the space after it, the next block's
+            // first character for the block's last star. At the start of a
+            // line the space would vanish, and a tab or a semicolon after a
+            // star may yet bring a space: those are left to the character path.
+            const unsigned spaceNext = MatchAny<u' '>(next);
+            const unsigned swapped = star & spaceNext & ~startsLine;
             const unsigned changedStar =
-                star & (MatchAny<u'\t', u';'>(next) | (spaceNext & ~swapped));
-            unsigned stop = changedStar | (tab & ~leading) | pairing | lone;
-            unsigned taken = stop ? static_cast<unsigned>(std::countr_zero(stop))
-                                  : static_cast<unsigned>(kBlockCharacters);
-            unsigned dropped = (leading | semicolon) & ((1u << taken) - 1);
-            unsigned swaps = swapped & ((1u << taken) - 1);
-            if (dropped != 0 && swaps != 0) {
-                // Not both in one block: the first trading star ends it.
-                stop |= swaps;
-                taken = static_cast<unsigned>(std::countr_zero(swaps));
-                dropped &= (1u << taken) - 1;
-                swaps = 0;
-            }
-            const unsigned carried = swaps >> (kBlockCharacters - 1);
-            if (dropped == 0) {
-                StoreBlock(block, out);
-                if (starAfter) out[0] = u'*';
-                for (; swaps != 0; swaps &= swaps - 1) {
-                    const auto at = static_cast<unsigned>(std::countr_zero(swaps));
-                    out[at] = u' ';
-                    out[at + 1] = u'*';
+                star & (MatchAny<u'\t', u';'>(next) | (spaceNext & startsLine));
+            const unsigned stop = changedStar | (tab & ~leading) | lone;
+            const unsigned taken = stop ? static_cast<unsigned>(std::countr_zero(stop))
+                                        : static_cast<unsigned>(kBlockCharacters);
+            const unsigned takenMask = (1u << taken) - 1;
+            // Of two spaces with only semicolons between them, the second is
+            // dropped, counting from the start of their run.
+            const unsigned spaces = space & ~leading;
+            unsigned paired = 0;
+            unsigned odd = 0;
+            if ((oddSpaces | (spaces & MatchAny<u' ', u';'>(next))) != 0) {
+                odd = oddSpaces;
+                for (unsigned k = 0; k < kBlockCharacters; ++k) {
+                    if ((spaces >> k) & 1u) {
+                        paired |= odd << k;
+                        odd ^= 1u;
+                    } else if (((semicolon >> k) & 1u) == 0) {
+                        odd = 0;
+                    }
                 }
+            }
+            const unsigned dropped = (leading | semicolon | paired) & takenMask;
+            const unsigned swaps = swapped & takenMask;
+            CharacterBlock written = block;
+            if ((swaps | starAfter) != 0) {
+                written = ReplaceWhere(written, swaps, u' ');
+                written = ReplaceWhere(written, ((swaps << 1) | starAfter) & 0xFFu, u'*');
+            }
+            if (dropped == 0) {
+                StoreBlock(written, out);
                 out += taken;
             } else {
                 // Each character is written, and the write position moves
                 // on past those that are kept.
-                const unsigned kept = ~dropped & ((1u << taken) - 1);
-                unsigned written = 0;
+                char16_t characters[kBlockCharacters];
+                StoreBlock(written, characters);
+                const unsigned kept = ~dropped & takenMask;
+                unsigned count = 0;
                 for (unsigned k = 0; k < kBlockCharacters; ++k) {
-                    out[written] = in_[i + k];
-                    written += (kept >> k) & 1u;
+                    out[count] = characters[k];
+                    count += (kept >> k) & 1u;
                 }
-                if (starAfter) out[0] = u'*';
-                out += written;
+                out += count;
             }
             if (stop) {
+                // The run of spaces, if any, ended before the stop.
                 lineStart_ = (startsLine >> taken) & 1u;
                 out_ = out;
                 return i + taken;
             }
             lineStart = startsLine >> kBlockCharacters;
             crBefore = cr >> (kBlockCharacters - 1);
-            starAfter = carried;
+            starAfter = swaps >> (kBlockCharacters - 1);
+            oddSpaces = odd;
         }
-        // A CR copied at the end of the last block takes its LF along, and a
-        // star that traded places its space.
+        // What the last block left open goes on in the character path: the
+        // LF of a CR is taken along, and a space that may pair with what
+        // follows is held, with the star it trades places with, if any, taken
+        // back to be held too: the last star, whose space starts the rest, or
+        // the one before an odd space.
         if (starAfter) {
-            ++out;
+            --out;
+            heldStar_ = true;
+            heldSpace_ = true;
             ++i;
         }
         if (crBefore) {
             *out++ = u'\n';
             ++i;
             lineStart = 1;
+        }
+        if (oddSpaces) {
+            --out;
+            if (*out == u'*') {
+                --out;
+                heldStar_ = true;
+            }
+            heldSpace_ = true;
         }
         lineStart_ = lineStart != 0;
         out_ = out;

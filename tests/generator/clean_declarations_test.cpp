@@ -130,8 +130,11 @@ TEST(CleanDeclarations, OnePassAgreesWithThePassesOneAfterTheOther) {
             std::u16string typed;
             for (std::size_t k = 0; k < length; ++k) typed += alphabet[pick(random)];
             CleanDeclarationsPassByPass(typed, reference);
-            if (CleanDeclarations(typed) != reference) {
-                ADD_FAILURE() << "typed: " << testing::Utf8(typed);
+            const std::u16string cleaned = CleanDeclarations(typed);
+            if (cleaned != reference) {
+                ADD_FAILURE() << "typed: " << testing::Printable(typed)
+                              << "\none pass: " << testing::Printable(cleaned)
+                              << "\npasses:   " << testing::Printable(reference);
                 return;
             }
         }
