@@ -13,7 +13,8 @@ namespace brelvane {
 // run of many members never copies the splits to grow, and touches no more
 // memory than they fill.
 class MemberList {
-    static constexpr std::size_t kBlockSplits = 4096;
+    // Two megabytes a block: a large run asks for few of them.
+    static constexpr std::size_t kBlockSplits = (std::size_t{2} << 20) / sizeof(MemberSplit);
 
 public:
     class Iterator {
