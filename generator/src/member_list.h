@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "member_split.h"
@@ -22,7 +24,8 @@ public:
         Iterator(const MemberList &list, std::size_t index) noexcept
             : list_(&list), index_(index) {}
         const MemberSplit &operator*() const noexcept {
-            return list_->blocks_[index_ / kBlockSplits][index_ % kBlockSplits];
+            return *std::launder(reinterpret_cast<const MemberSplit *>(
+                list_->blocks_[index_ / kBlockSplits][index_ % kBlockSplits].bytes));
         }
         Iterator &operator++() noexcept {
             ++index_;
@@ -37,16 +40,24 @@ public:
 
     void Clear() noexcept { size_ = 0; }
     void Add(const MemberSplit &member) {
+        // The slots are left as they are until a split is written into one:
+        // a run of a few members touches no more than the memory they fill.
         if (size_ / kBlockSplits == blocks_.size())
-            blocks_.push_back(std::make_unique<MemberSplit[]>(kBlockSplits));
-        blocks_[size_ / kBlockSplits][size_ % kBlockSplits] = member;
+            blocks_.push_back(std::unique_ptr<Slot[]>(new Slot[kBlockSplits]));
+        new (blocks_[size_ / kBlockSplits][size_ % kBlockSplits].bytes) MemberSplit(member);
         ++size_;
     }
     Iterator begin() const noexcept { return {*this, 0}; }
     Iterator end() const noexcept { return {*this, size_}; }
 
 private:
-    std::vector<std::unique_ptr<MemberSplit[]>> blocks_;
+    // Splits need no destruction: a slot is simply written again.
+    static_assert(std::is_trivially_destructible_v<MemberSplit>);
+    struct Slot {
+        alignas(MemberSplit) std::byte bytes[sizeof(MemberSplit)];
+    };
+
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
     std::size_t size_ = 0;
 };
 
