@@ -72,6 +72,12 @@ void RatioReporter::PrintRatios() const {
                 small->seconds / 1000 * 1e6, "", "");
             PrintRow("per-member cost 100k / 1k, " + std::string(styleNames[style]),
                      (large->seconds / 100000) / (small->seconds / 1000), 1.3);
+            // The same for the copy of the output: what the caches alone cost.
+            const Result *smallCopy = Find("BM_MemcpyOutput/1000/" + std::to_string(style));
+            const Result *largeCopy = Find("BM_MemcpyOutput/100000/" + std::to_string(style));
+            if (smallCopy && largeCopy)
+                PrintFigure("  memcpy of output per member 100k / 1k",
+                            (largeCopy->seconds / 100000) / (smallCopy->seconds / 1000));
         }
     }
     for (int kind = 0; kind < kPathologyCount; ++kind) {

@@ -15,8 +15,9 @@ namespace brelvane {
 // run of many members never copies the splits to grow, and touches no more
 // memory than they fill.
 class MemberList {
-    // Two megabytes a block: a large run asks for few of them.
-    static constexpr std::size_t kBlockSplits = (std::size_t{2} << 20) / sizeof(MemberSplit);
+    // About two megabytes a block, so that a large run asks for few of them;
+    // a power of two, so that finding a split costs no division.
+    static constexpr std::size_t kBlockSplits = 16384;
 
 public:
     class Iterator {
