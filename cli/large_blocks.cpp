@@ -55,14 +55,15 @@ void *FromMapping(std::size_t size) noexcept {
     void *mapping =
         mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapping);
-    const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(mapping) % kHugePage;
+    const std::size_t offset = misalignment == 0 ? 0 : kHugePage - misalignment;
+    char *const aligned = static_cast<char *>(mapping) + offset;
 #ifdef MADV_HUGEPAGE
     // Only advice: without huge pages the block works the same.
-    madvise(reinterpret_cast<void *>(aligned), length - (aligned - start), MADV_HUGEPAGE);
+    madvise(aligned, length - offset, MADV_HUGEPAGE);
 #endif
     auto *prefix = reinterpret_cast<Prefix *>(aligned);
-    *prefix = {length, aligned - start};
+    *prefix = {length, offset};
     return prefix + 1;
 }
 
