@@ -68,10 +68,13 @@ namespace {
 // holds back the character that may start its pattern until the next one
 // shows whether it does (a space for the pass that halves runs of spaces, a
 // star for the pass that moves a star after a space). When no pass holds
-// anything back, the text goes eight characters at a time as far as the
-// first character that some pass may change otherwise than by dropping it:
-// semicolons and the spaces, tabs and semicolons that start a line vanish,
-// and the rest, CR LF pairs among it, is copied as it is.
+// anything back, the text goes eight characters at a time instead, each
+// block read as bit masks of the characters that the passes look at:
+// semicolons, the second space of each pair and the spaces, tabs and
+// semicolons that start a line vanish, a star trades places with the space
+// after it, and the rest, CR LF pairs among it, is copied as it is. What the
+// masks do not cover (a tab inside a line, a lone CR or LF, a star before a
+// tab or a semicolon) goes back to the character path.
 class OnePassCleanUp {
 public:
     OnePassCleanUp(const char16_t *in, std::size_t size, std::u16string &cleaned)
@@ -86,7 +89,7 @@ public:
         while (i < size_) {
             if (!heldStar_) {
                 if (lineStart_) i = SkipAnyOf<u' ', u'\t', u';'>(in_, i, size_);
-                if (!heldSpace_) i = CopyUnchanged(i);
+                if (!heldSpace_) i = WriteBlocks(i);
                 if (i == size_) break;
             }
             const char16_t c = in_[i++];
@@ -120,7 +123,7 @@ private:
     // first one that the block rules below do not cover; returns where it
     // stopped. The blocks look one character ahead, and the last two
     // blocks' worth of the text are left to the character path.
-    std::size_t CopyUnchanged(std::size_t i) {
+    std::size_t WriteBlocks(std::size_t i) {
         // Bit 0: the block's first character starts a line, or follows only
         // characters that vanish at the start of a line.
         unsigned lineStart = lineStart_ ? 1u : 0u;
