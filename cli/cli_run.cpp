@@ -1,16 +1,19 @@
 #include "cli_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
-#include <sstream>
 
 #include "brelvane/brelvane.h"
 #include "cli_options.h"
@@ -42,6 +45,44 @@ struct InputText {
     std::optional<std::string> error;
 };
 
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    ~Descriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// Reads `descriptor` to its end into `bytes`, straight into a buffer of
+// `expectedSize` bytes (the size of a regular file, 0 when nothing tells it),
+// which grows only when there is more; 0 or the errno of the read that failed.
+int ReadToEnd(int descriptor, std::size_t expectedSize, std::string &bytes) {
+    bytes.resize(expectedSize);
+    std::size_t used = 0;
+    std::array<char, 16384> spare{};
+    for (;;) {
+        const bool intoBytes = used < bytes.size();
+        const ssize_t got = intoBytes ? ::read(descriptor, bytes.data() + used, bytes.size() - used)
+                                      : ::read(descriptor, spare.data(), spare.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) break;
+        if (!intoBytes) bytes.append(spare.data(), static_cast<std::size_t>(got));
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    return 0;
+}
+
 InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
     InputText input;
     if (!path || *path == "-") {
@@ -54,20 +95,58 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
         input.error = CannotRead(*path, EISDIR);
         return input;
     }
-    errno = 0;
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) {
-        input.error = CannotRead(*path, errno ? errno : EIO);
+    const Descriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        input.error = CannotRead(*path, errno);
         return input;
     }
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) {
-        input.error = CannotRead(*path, errno ? errno : EIO);
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) {
+        input.error = CannotRead(*path, errno);
         return input;
     }
-    input.bytes = std::move(content).str();
+    if (S_ISDIR(status.st_mode)) {
+        input.error = CannotRead(*path, EISDIR);
+        return input;
+    }
+    // A pipe, a FIFO or a device tells no size: it is read as it comes.
+    const std::size_t expectedSize = S_ISREG(status.st_mode) && status.st_size > 0
+                                         ? static_cast<std::size_t>(status.st_size)
+                                         : 0;
+    if (const int error = ReadToEnd(file.get(), expectedSize, input.bytes)) {
+        input.error = CannotRead(*path, error);
+        input.bytes = std::string();
+    }
     return input;
+}
+
+struct DecodedInput {
+    std::u16string text;
+    std::optional<std::string> error;
+};
+
+// Reads the input and decodes it, less a leading byte-order mark; its bytes
+// are freed before the run starts.
+DecodedInput ReadDeclarations(const CliOptions &options, std::istream &in) {
+    DecodedInput decodedInput;
+    InputText input = ReadInput(options.inputPath, in);
+    if (input.error) {
+        decodedInput.error = std::move(input.error);
+        return decodedInput;
+    }
+    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    const std::size_t skipped = std::string_view(input.bytes).starts_with(byteOrderMark) ? 3 : 0;
+    Utf8DecodeResult decoded = DecodeUtf8(std::string_view(input.bytes).substr(skipped));
+    if (decoded.invalidByteOffset) {
+        const std::string source = options.inputPath && *options.inputPath != "-"
+                                       ? Quoted(*options.inputPath)
+                                       : std::string("l'entrée standard");
+        decodedInput.error = source + " n'est pas en UTF-8 valide (octet invalide au décalage " +
+                             std::to_string(*decoded.invalidByteOffset + skipped) + ")";
+        return decodedInput;
+    }
+    decodedInput.text = std::move(decoded.text);
+    return decodedInput;
 }
 
 // A write that failed part-way through the output.
@@ -190,27 +269,13 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
             return Fail(err, kExitUsageOrInputOutput, *error);
 
     try {
-        InputText input = ReadInput(options.inputPath, in);
-        if (input.error) return Fail(err, kExitUsageOrInputOutput, *input.error);
-
-        const std::string_view byteOrderMark = "\xEF\xBB\xBF";
-        const std::size_t skipped =
-            std::string_view(input.bytes).starts_with(byteOrderMark) ? 3 : 0;
-        Utf8DecodeResult decoded = DecodeUtf8(std::string_view(input.bytes).substr(skipped));
-        if (decoded.invalidByteOffset) {
-            const std::string source = options.inputPath && *options.inputPath != "-"
-                                           ? Quoted(*options.inputPath)
-                                           : std::string("l'entrée standard");
-            return Fail(err, kExitUsageOrInputOutput,
-                        source + " n'est pas en UTF-8 valide (octet invalide au décalage " +
-                            std::to_string(*decoded.invalidByteOffset + skipped) + ")");
-        }
-        input.bytes = std::string();
+        const DecodedInput declarations = ReadDeclarations(options, in);
+        if (declarations.error) return Fail(err, kExitUsageOrInputOutput, *declarations.error);
 
         GenerationRun run;
         try {
             // A write that failed stops the run; Commit gives its reason.
-            WriteRun(options, decoded.text, run, output);
+            WriteRun(options, declarations.text, run, output);
             if (std::optional<std::string> error = output.Commit())
                 return Fail(err, kExitUsageOrInputOutput, *error);
             return kExitSuccess;

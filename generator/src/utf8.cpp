@@ -1,34 +1,113 @@
 #include "brelvane/utf8.h"
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brelvane {
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-void AppendCodePoint(std::u16string &text, char32_t codePoint) {
+char16_t *AppendCodePoint(char16_t *out, char32_t codePoint) {
     if (codePoint < 0x10000) {
-        text.push_back(static_cast<char16_t>(codePoint));
-        return;
+        *out++ = static_cast<char16_t>(codePoint);
+        return out;
     }
     codePoint -= 0x10000;
-    text.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
-    text.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    *out++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
+    *out++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    return out;
+}
+
+// Widens the bytes below 0x80 that start `bytes`, one code unit each, and
+// returns their count. `out` has room for `size` code units, which may all be
+// written.
+std::size_t WidenAsciiRun(const char *bytes, std::size_t size, char16_t *out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+        // The whole block is widened; past the run, the code units written
+        // are replaced by what follows or cut off at the end.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(block, zero));
+        // A byte of 0x80 or above has its top bit set.
+        const auto nonAscii = static_cast<unsigned>(_mm_movemask_epi8(block));
+        if (nonAscii != 0) return i + static_cast<std::size_t>(std::countr_zero(nonAscii));
+        i += 16;
+    }
+#endif
+    while (i < size && static_cast<unsigned char>(bytes[i]) < 0x80) {
+        out[i] = static_cast<unsigned char>(bytes[i]);
+        ++i;
+    }
+    return i;
+}
+
+// Narrows the code units below 0x80 that start `text`, one byte each, and
+// returns their count.
+std::size_t NarrowAsciiRun(const char16_t *text, std::size_t size, char *out) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i nonAsciiBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    while (i + 16 <= size) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + 8));
+        const __m128i either = _mm_and_si128(_mm_or_si128(low, high), nonAsciiBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(either, zero)) != 0xFFFF) {
+            // One bit per code unit of the block, set for those below 0x80:
+            // the run ends at the first clear one.
+            const __m128i lowAscii = _mm_cmpeq_epi16(_mm_and_si128(low, nonAsciiBits), zero);
+            const __m128i highAscii = _mm_cmpeq_epi16(_mm_and_si128(high, nonAsciiBits), zero);
+            const auto ascii =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lowAscii, highAscii)));
+            const std::size_t end = i + static_cast<std::size_t>(std::countr_one(ascii));
+            for (; i < end; ++i) out[i] = static_cast<char>(text[i]);
+            return end;
+        }
+        // Every unit is below 0x80, so the saturating pack keeps each one as it is.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(low, high));
+        i += 16;
+    }
+    if (i + 8 <= size) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(block, nonAsciiBits), zero);
+        if (_mm_movemask_epi8(ascii) == 0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(block, block));
+            i += 8;
+        }
+    }
+#endif
+    while (i < size && text[i] < 0x80) {
+        out[i] = static_cast<char>(text[i]);
+        ++i;
+    }
+    return i;
 }
 
 }  // namespace
 
 Utf8DecodeResult DecodeUtf8(std::string_view bytes) {
     Utf8DecodeResult result;
-    result.text.reserve(bytes.size());
     const std::size_t size = bytes.size();
+    // No sequence decodes to more code units than it has bytes; the text is
+    // cut to its length at the end.
+    result.text.resize(size);
+    char16_t *const begin = result.text.data();
+    char16_t *out = begin;
+    const char *const in = bytes.data();
     std::size_t i = 0;
     while (i < size) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            result.text.push_back(lead);
-            ++i;
-            continue;
-        }
+        const std::size_t ascii = WidenAsciiRun(in + i, size - i, out);
+        i += ascii;
+        out += ascii;
+        if (i == size) break;
+        const auto lead = static_cast<unsigned char>(in[i]);
         std::size_t length = 0;
         char32_t codePoint = 0;
         char32_t minimum = 0;
@@ -39,29 +118,23 @@ Utf8DecodeResult DecodeUtf8(std::string_view bytes) {
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4, codePoint = lead & 0x07, minimum = 0x10000;
         } else {
-            result.invalidByteOffset = i;
-            return result;
+            break;
         }
-        if (size - i < length) {
-            result.invalidByteOffset = i;
-            return result;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if (!IsContinuation(next)) {
-                result.invalidByteOffset = i;
-                return result;
-            }
+        if (size - i < length) break;
+        bool wellFormed = true;
+        for (std::size_t k = 1; k < length && wellFormed; ++k) {
+            const auto next = static_cast<unsigned char>(in[i + k]);
+            wellFormed = IsContinuation(next);
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
-        if (codePoint < minimum || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-            result.invalidByteOffset = i;
-            return result;
-        }
-        AppendCodePoint(result.text, codePoint);
+        if (!wellFormed || codePoint < minimum || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            break;
+        out = AppendCodePoint(out, codePoint);
         i += length;
     }
+    if (i < size) result.invalidByteOffset = i;
+    result.text.resize(static_cast<std::size_t>(out - begin));
     return result;
 }
 
@@ -83,40 +156,34 @@ std::size_t EncodeUtf8(std::u16string_view text, char *bytes) noexcept {
     char *out = bytes;
     std::size_t i = 0;
     while (i < size) {
-        // Runs of ASCII, the bulk of a class text, go eight code units at a time.
-        constexpr std::size_t kBlock = 8;
-        while (i + kBlock <= size) {
-            unsigned any = 0;
-            for (std::size_t k = 0; k < kBlock; ++k) any |= in[i + k];
-            if (any >= 0x80) break;
-            for (std::size_t k = 0; k < kBlock; ++k) out[k] = static_cast<char>(in[i + k]);
-            out += kBlock;
-            i += kBlock;
-        }
-        if (i == size) break;
-        char32_t codePoint = in[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < size && in[i + 1] >= 0xDC00 &&
-            in[i + 1] <= 0xDFFF) {
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+        // Runs of ASCII, the bulk of a class text, go a block at a time.
+        const std::size_t ascii = NarrowAsciiRun(in + i, size - i, out);
+        i += ascii;
+        out += ascii;
+        // Then the code points up to the next ASCII unit, one by one.
+        while (i < size && in[i] >= 0x80) {
+            char32_t codePoint = in[i];
+            if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < size && in[i + 1] >= 0xDC00 &&
+                in[i + 1] <= 0xDFFF) {
+                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+                ++i;
+            } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+                codePoint = 0xFFFD;
+            }
             ++i;
-        } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
-            codePoint = 0xFFFD;
-        }
-        ++i;
-        if (codePoint < 0x80) {
-            *out++ = static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
-            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else if (codePoint < 0x10000) {
-            *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
-            *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else {
-            *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
-            *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+            if (codePoint < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (codePoint >> 6));
+                *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+            } else if (codePoint < 0x10000) {
+                *out++ = static_cast<char>(0xE0 | (codePoint >> 12));
+                *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xF0 | (codePoint >> 18));
+                *out++ = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+                *out++ = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+                *out++ = static_cast<char>(0x80 | (codePoint & 0x3F));
+            }
         }
     }
     return static_cast<std::size_t>(out - bytes);

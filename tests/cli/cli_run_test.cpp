@@ -1,16 +1,21 @@
 #include "cli_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
+#include <string_view>
+#include <thread>
 
 namespace brelvane::cli {
 namespace {
@@ -214,6 +219,76 @@ TEST_F(BrelvaneCliFiles, ReadsTheInputFileAndWritesTheOutputFile) {
     EXPECT_EQ(RunTool({"-c", "TSample"}, kTwoMembers).out, ReadFile(out));
     EXPECT_EQ(2, std::distance(fs::directory_iterator(folder_),
                                fs::directory_iterator()));  // no temporary left
+}
+
+// Writes `bytes` into a FIFO from its own thread once a reader has opened it,
+// then closes it; gives up after ten seconds without a reader.
+class FifoWriter {
+public:
+    FifoWriter(const fs::path &fifo, std::string bytes)
+        : thread_([this, fifo, content = std::move(bytes)] { Write(fifo, content); }) {}
+    FifoWriter(const FifoWriter &) = delete;
+    FifoWriter &operator=(const FifoWriter &) = delete;
+    ~FifoWriter() { Finish(); }
+
+    // Whether every byte went into the FIFO.
+    bool Finish() {
+        if (thread_.joinable()) thread_.join();
+        return written_;
+    }
+
+private:
+    void Write(const fs::path &fifo, std::string_view content) {
+        int descriptor = -1;
+        for (int attempt = 0; descriptor < 0 && attempt < 10000; ++attempt) {
+            descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (descriptor < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (descriptor < 0) return;
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+        while (!content.empty()) {
+            const ssize_t put = ::write(descriptor, content.data(), content.size());
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) break;
+            content.remove_prefix(static_cast<std::size_t>(put));
+        }
+        written_ = content.empty();
+        ::close(descriptor);
+    }
+
+    bool written_ = false;
+    std::thread thread_;
+};
+
+// An input file is read whole, whatever its size, and a FIFO, whose size
+// nothing tells, as it comes: each gives the output of the same bytes on
+// standard input.
+TEST_F(BrelvaneCliFiles, ReadsEveryKindOfInputWhole) {
+    std::string many;
+    for (int i = 0; i < 8000; ++i) many += "int \xC3\x89t\xC3\xA9" + std::to_string(i) + ";\r\n";
+    ASSERT_GT(many.size(), 100000u);  // more than a pipe holds and than one read
+    const std::string inputs[] = {"", "int a", kTwoMembers, "\xEF\xBB\xBF" + kTwoMembers, many};
+    for (const std::string &input : inputs) {
+        SCOPED_TRACE(input.substr(0, 20));
+        const CliResult expected = RunTool({"-c", "TSample"}, input);
+        ASSERT_EQ(0, expected.exitCode);
+
+        Write(Path("in.txt"), input);
+        const CliResult fromFile = RunTool({"-c", "TSample", Path("in.txt").string()});
+        EXPECT_EQ(0, fromFile.exitCode);
+        EXPECT_EQ("", fromFile.err);
+        EXPECT_EQ(expected.out, fromFile.out);
+
+        const fs::path fifo = Path("in.fifo");
+        fs::remove(fifo);
+        if (::mkfifo(fifo.c_str(), 0600) != 0) GTEST_SKIP() << "this machine cannot make a FIFO";
+        FifoWriter writer(fifo, input);
+        const CliResult fromFifo = RunTool({"-c", "TSample", fifo.string()});
+        EXPECT_TRUE(writer.Finish());
+        EXPECT_EQ(0, fromFifo.exitCode);
+        EXPECT_EQ("", fromFifo.err);
+        EXPECT_EQ(expected.out, fromFifo.out);
+    }
 }
 
 TEST_F(BrelvaneCliFiles, FailuresLeaveAnExistingOutputUntouched) {
