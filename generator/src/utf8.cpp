@@ -82,6 +82,15 @@ std::size_t NarrowAsciiRun(const char16_t *text, std::size_t size, char *out) {
             i += 8;
         }
     }
+#else
+    constexpr std::size_t kBlock = 8;
+    while (i + kBlock <= size) {
+        unsigned any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k) any |= text[i + k];
+        if (any >= 0x80) break;
+        for (std::size_t k = 0; k < kBlock; ++k) out[i + k] = static_cast<char>(text[i + k]);
+        i += kBlock;
+    }
 #endif
     while (i < size && text[i] < 0x80) {
         out[i] = static_cast<char>(text[i]);
