@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -40,68 +39,133 @@ std::string CannotRead(const std::string &path, int errorNumber) {
     return message;
 }
 
-struct InputText {
-    std::string bytes;
+struct DecodedInput {
+    std::u16string text;
     std::optional<std::string> error;
 };
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
+std::string InvalidUtf8(const std::string &source, std::size_t offset) {
+    return source + " n'est pas en UTF-8 valide (octet invalide au décalage " +
+           std::to_string(offset) + ")";
+}
+
+// Where a block of input is cut so that no sequence is split: before the
+// lead byte of a sequence that runs past the block's end, else at its end. A
+// sequence has at most four bytes, so its lead is among the last three.
+std::size_t EndOfWholeSequences(std::string_view block) {
+    for (std::size_t back = 1; back <= 3 && back <= block.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(block[block.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? block.size() - back : block.size();
     }
-    int get() const { return descriptor_; }
+    return block.size();
+}
+
+// Reads the input to its end and decodes it, less a byte-order mark at its
+// start, a block at a time, so that its bytes are never held whole: `reader`
+// gives the bytes, `expectedSize` (0 when nothing tells it) sizes the text
+// once, and `source` names the input in the message of an invalid byte.
+template <class Reader>
+DecodedInput ReadAndDecode(Reader &reader, std::size_t expectedSize, const std::string &source) {
+    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    DecodedInput input;
+    input.text.reserve(expectedSize);
+    std::array<char, kInputBlockSize> block{};
+    // The bytes of `block` not decoded yet, and the offset of its first one.
+    std::size_t held = 0;
+    std::size_t offset = 0;
+    bool atEnd = false;
+    while (!atEnd) {
+        while (held < block.size()) {
+            const std::ptrdiff_t got = reader.Read(block.data() + held, block.size() - held);
+            if (got < 0) {
+                input.error = reader.Failure();
+                return input;
+            }
+            if (got == 0) {
+                atEnd = true;
+                break;
+            }
+            held += static_cast<std::size_t>(got);
+        }
+        const std::string_view bytes(block.data(), held);
+        const std::size_t start = offset == 0 && bytes.starts_with(byteOrderMark) ? 3 : 0;
+        const std::size_t end = atEnd ? held : EndOfWholeSequences(bytes);
+        const Utf8DecodeResult decoded = DecodeUtf8(bytes.substr(start, end - start));
+        if (decoded.invalidByteOffset) {
+            input.error = InvalidUtf8(source, offset + start + *decoded.invalidByteOffset);
+            return input;
+        }
+        input.text += decoded.text;
+        std::memmove(block.data(), block.data() + end, held - end);
+        held -= end;
+        offset += end;
+    }
+    return input;
+}
+
+// Standard input, through its stream.
+class StreamReader {
+public:
+    explicit StreamReader(std::istream &in) : in_(in) {}
+    // The count of bytes read into `buffer`, 0 at the end, -1 on failure.
+    std::ptrdiff_t Read(char *buffer, std::size_t size) {
+        in_.read(buffer, static_cast<std::streamsize>(size));
+        return in_.bad() ? -1 : static_cast<std::ptrdiff_t>(in_.gcount());
+    }
+    static std::string Failure() { return "impossible de lire l'entrée standard"; }
+
+private:
+    std::istream &in_;
+};
+
+// An input file, through its descriptor, which it closes.
+class FileReader {
+public:
+    FileReader(int descriptor, const std::string &path) : descriptor_(descriptor), path_(path) {}
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+    ~FileReader() { ::close(descriptor_); }
+
+    std::ptrdiff_t Read(char *buffer, std::size_t size) {
+        for (;;) {
+            const ssize_t got = ::read(descriptor_, buffer, size);
+            if (got >= 0) return got;
+            if (errno != EINTR) {
+                error_ = errno;
+                return -1;
+            }
+        }
+    }
+    std::string Failure() const { return CannotRead(path_, error_); }
 
 private:
     int descriptor_;
+    const std::string &path_;
+    int error_ = 0;
 };
 
-// Reads `descriptor` to its end into `bytes`, straight into a buffer of
-// `expectedSize` bytes (the size of a regular file, 0 when nothing tells it),
-// which grows only when there is more; 0 or the errno of the read that failed.
-int ReadToEnd(int descriptor, std::size_t expectedSize, std::string &bytes) {
-    bytes.resize(expectedSize);
-    std::size_t used = 0;
-    std::array<char, 16384> spare{};
-    for (;;) {
-        const bool intoBytes = used < bytes.size();
-        const ssize_t got = intoBytes ? ::read(descriptor, bytes.data() + used, bytes.size() - used)
-                                      : ::read(descriptor, spare.data(), spare.size());
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) break;
-        if (!intoBytes) bytes.append(spare.data(), static_cast<std::size_t>(got));
-        used += static_cast<std::size_t>(got);
-    }
-    bytes.resize(used);
-    return 0;
-}
-
-InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
-    InputText input;
+// Reads the input named by the options, or standard input, and decodes it.
+DecodedInput ReadDeclarations(const std::optional<std::string> &path, std::istream &in) {
+    DecodedInput input;
     if (!path || *path == "-") {
-        input.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) input.error = "impossible de lire l'entrée standard";
-        return input;
+        StreamReader reader(in);
+        return ReadAndDecode(reader, 0, "l'entrée standard");
     }
     std::error_code ec;
     if (std::filesystem::is_directory(*path, ec)) {
         input.error = CannotRead(*path, EISDIR);
         return input;
     }
-    const Descriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+    const int descriptor = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
         input.error = CannotRead(*path, errno);
         return input;
     }
+    FileReader reader(descriptor, *path);
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
+    if (::fstat(descriptor, &status) != 0) {
         input.error = CannotRead(*path, errno);
         return input;
     }
@@ -109,44 +173,11 @@ InputText ReadInput(const std::optional<std::string> &path, std::istream &in) {
         input.error = CannotRead(*path, EISDIR);
         return input;
     }
-    // A pipe, a FIFO or a device tells no size: it is read as it comes.
+    // A regular file tells its size; a FIFO or a device is read as it comes.
     const std::size_t expectedSize = S_ISREG(status.st_mode) && status.st_size > 0
                                          ? static_cast<std::size_t>(status.st_size)
                                          : 0;
-    if (const int error = ReadToEnd(file.get(), expectedSize, input.bytes)) {
-        input.error = CannotRead(*path, error);
-        input.bytes = std::string();
-    }
-    return input;
-}
-
-struct DecodedInput {
-    std::u16string text;
-    std::optional<std::string> error;
-};
-
-// Reads the input and decodes it, less a leading byte-order mark; its bytes
-// are freed before the run starts.
-DecodedInput ReadDeclarations(const CliOptions &options, std::istream &in) {
-    DecodedInput decodedInput;
-    InputText input = ReadInput(options.inputPath, in);
-    if (input.error) {
-        decodedInput.error = std::move(input.error);
-        return decodedInput;
-    }
-    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    const std::size_t skipped = std::string_view(input.bytes).starts_with(byteOrderMark) ? 3 : 0;
-    Utf8DecodeResult decoded = DecodeUtf8(std::string_view(input.bytes).substr(skipped));
-    if (decoded.invalidByteOffset) {
-        const std::string source = options.inputPath && *options.inputPath != "-"
-                                       ? Quoted(*options.inputPath)
-                                       : std::string("l'entrée standard");
-        decodedInput.error = source + " n'est pas en UTF-8 valide (octet invalide au décalage " +
-                             std::to_string(*decoded.invalidByteOffset + skipped) + ")";
-        return decodedInput;
-    }
-    decodedInput.text = std::move(decoded.text);
-    return decodedInput;
+    return ReadAndDecode(reader, expectedSize, Quoted(*path));
 }
 
 // A write that failed part-way through the output.
@@ -269,7 +300,7 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
             return Fail(err, kExitUsageOrInputOutput, *error);
 
     try {
-        const DecodedInput declarations = ReadDeclarations(options, in);
+        const DecodedInput declarations = ReadDeclarations(options.inputPath, in);
         if (declarations.error) return Fail(err, kExitUsageOrInputOutput, *declarations.error);
 
         GenerationRun run;

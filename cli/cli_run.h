@@ -1,6 +1,7 @@
 // brelvane-cli as a function, so that its tests need no process.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@ namespace brelvane::cli {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitGenerationFailed = 1;
 inline constexpr int kExitUsageOrInputOutput = 2;
+
+// The input is read and decoded in blocks of this many bytes.
+inline constexpr std::size_t kInputBlockSize = 32768;
 
 // Runs brelvane-cli with the arguments that follow the program name. The
 // output is streamed to `out` as it is generated; nothing reaches `out` when

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <thread>
 
+#include "brelvane/brelvane.h"
+
 namespace brelvane::cli {
 namespace {
 
@@ -288,6 +290,53 @@ TEST_F(BrelvaneCliFiles, ReadsEveryKindOfInputWhole) {
         EXPECT_EQ(0, fromFifo.exitCode);
         EXPECT_EQ("", fromFifo.err);
         EXPECT_EQ(expected.out, fromFifo.out);
+    }
+}
+
+// The input is decoded a block at a time: a sequence that two blocks share
+// decodes whole, and a bad one is named at its own offset, in a file and on
+// standard input, with or without a byte-order mark.
+TEST_F(BrelvaneCliFiles, DecodesSequencesThatStraddleInputBlocks) {
+    const std::string_view goodSequences[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    const std::string_view badSequences[] = {
+        "\x80",      "\xFF",          "\xC0\xAF",     "\xC3(",
+        "\xE2\x82(", "\xF0\x9F\x98(", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+    };
+    const std::string path = Path("in.txt").string();
+    for (const std::size_t blockEnd : {kInputBlockSize, 2 * kInputBlockSize}) {
+        for (std::size_t at = blockEnd - 4; at <= blockEnd + 1; ++at) {
+            for (const std::string_view prefix : {"", "\xEF\xBB\xBF"}) {
+                // Lines that clean to nothing, which keeps the run short, up
+                // to the offset of the sequence.
+                std::string filler(prefix);
+                while (filler.size() < at) filler += ";;;\r\n";
+                filler.resize(at);
+                for (const std::string_view good : goodSequences) {
+                    SCOPED_TRACE(std::to_string(at) + " " + std::string(good));
+                    const std::string bytes = filler + std::string(good) + "x;\r\n";
+                    const std::string expected = EncodeUtf8(
+                        GenerateClassText(u"T", DecodeUtf8(bytes.substr(prefix.size())).text,
+                                          kCppBuilderStyle)
+                            .output);
+                    Write(path, bytes);
+                    EXPECT_EQ(expected, RunTool({"-c", "T", path}).out);
+                    EXPECT_EQ(expected, RunTool({"-c", "T"}, bytes).out);
+                }
+                for (const std::string_view bad : badSequences) {
+                    SCOPED_TRACE(std::to_string(at) + " " + std::string(bad));
+                    const std::string bytes = filler + std::string(bad) + "x;\r\n";
+                    const std::string message =
+                        " n'est pas en UTF-8 valide (octet invalide au décalage " +
+                        std::to_string(at) + ")\n";
+                    Write(path, bytes);
+                    const CliResult fromFile = RunTool({"-c", "T", path});
+                    EXPECT_EQ(2, fromFile.exitCode);
+                    EXPECT_EQ("brelvane-cli: « " + path + " »" + message, fromFile.err);
+                    EXPECT_EQ("brelvane-cli: l'entrée standard" + message,
+                              RunTool({"-c", "T"}, bytes).err);
+                }
+            }
+        }
     }
 }
 
