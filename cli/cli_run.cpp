@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "brelvane/brelvane.h"
 #include "cli_options.h"
@@ -64,13 +65,16 @@ std::size_t EndOfWholeSequences(std::string_view block) {
 
 // Reads the input to its end and decodes it, less a byte-order mark at its
 // start, a block at a time, so that its bytes are never held whole: `reader`
-// gives the bytes, `expectedSize` (0 when nothing tells it) sizes the text
-// once, and `source` names the input in the message of an invalid byte.
+// gives the bytes, `expectedSize` (0 when nothing tells it) sizes the text,
+// and `source` names the input in the message of an invalid byte. What comes
+// past the expected size is kept block by block and joined once at the end,
+// so that the text is never larger than it needs to be.
 template <class Reader>
 DecodedInput ReadAndDecode(Reader &reader, std::size_t expectedSize, const std::string &source) {
     const std::string_view byteOrderMark = "\xEF\xBB\xBF";
     DecodedInput input;
     input.text.reserve(expectedSize);
+    std::vector<std::u16string> pastExpectedSize;
     std::array<char, kInputBlockSize> block{};
     // The bytes of `block` not decoded yet, and the offset of its first one.
     std::size_t held = 0;
@@ -92,15 +96,25 @@ DecodedInput ReadAndDecode(Reader &reader, std::size_t expectedSize, const std::
         const std::string_view bytes(block.data(), held);
         const std::size_t start = offset == 0 && bytes.starts_with(byteOrderMark) ? 3 : 0;
         const std::size_t end = atEnd ? held : EndOfWholeSequences(bytes);
-        const Utf8DecodeResult decoded = DecodeUtf8(bytes.substr(start, end - start));
+        Utf8DecodeResult decoded = DecodeUtf8(bytes.substr(start, end - start));
         if (decoded.invalidByteOffset) {
             input.error = InvalidUtf8(source, offset + start + *decoded.invalidByteOffset);
             return input;
         }
-        input.text += decoded.text;
+        if (pastExpectedSize.empty() &&
+            decoded.text.size() <= input.text.capacity() - input.text.size())
+            input.text += decoded.text;
+        else
+            pastExpectedSize.push_back(std::move(decoded.text));
         std::memmove(block.data(), block.data() + end, held - end);
         held -= end;
         offset += end;
+    }
+    if (!pastExpectedSize.empty()) {
+        std::size_t size = input.text.size();
+        for (const std::u16string &piece : pastExpectedSize) size += piece.size();
+        input.text.reserve(size);
+        for (const std::u16string &piece : pastExpectedSize) input.text += piece;
     }
     return input;
 }

@@ -279,7 +279,9 @@ TEST_F(BrelvaneCliFiles, ReadsEveryKindOfInputWhole) {
         const CliResult fromFile = RunTool({"-c", "TSample", Path("in.txt").string()});
         EXPECT_EQ(0, fromFile.exitCode);
         EXPECT_EQ("", fromFile.err);
-        EXPECT_EQ(expected.out, fromFile.out);
+        // Compared whole, as the diff of two long texts takes minutes.
+        EXPECT_EQ(expected.out.size(), fromFile.out.size());
+        EXPECT_TRUE(expected.out == fromFile.out);
 
         const fs::path fifo = Path("in.fifo");
         fs::remove(fifo);
@@ -289,7 +291,8 @@ TEST_F(BrelvaneCliFiles, ReadsEveryKindOfInputWhole) {
         EXPECT_TRUE(writer.Finish());
         EXPECT_EQ(0, fromFifo.exitCode);
         EXPECT_EQ("", fromFifo.err);
-        EXPECT_EQ(expected.out, fromFifo.out);
+        EXPECT_EQ(expected.out.size(), fromFifo.out.size());
+        EXPECT_TRUE(expected.out == fromFifo.out);
     }
 }
 
@@ -313,11 +316,13 @@ TEST_F(BrelvaneCliFiles, DecodesSequencesThatStraddleInputBlocks) {
                 filler.resize(at);
                 for (const std::string_view good : goodSequences) {
                     SCOPED_TRACE(std::to_string(at) + " " + std::string(good));
-                    const std::string bytes = filler + std::string(good) + "x;\r\n";
+                    const std::string bytes = filler + std::string(good) + " x;\r\n";
                     const std::string expected = EncodeUtf8(
                         GenerateClassText(u"T", DecodeUtf8(bytes.substr(prefix.size())).text,
                                           kCppBuilderStyle)
                             .output);
+                    // The member line shows in the class text.
+                    ASSERT_NE(std::string::npos, expected.find(std::string(good) + " F"));
                     Write(path, bytes);
                     EXPECT_EQ(expected, RunTool({"-c", "T", path}).out);
                     EXPECT_EQ(expected, RunTool({"-c", "T"}, bytes).out);
