@@ -18,24 +18,20 @@ wm=""
 pid=""
 trap 'kill $pid $wm $xvfb 2>/dev/null; rm -rf "$files"' EXIT
 
-# Waits up to a minute for the command to succeed: the machine may be busy.
-wait_for() {
+# Waits up to the given number of tenths of a second for the command to succeed.
+wait_tenths() {
+    limit=$1
+    shift
     tries=0
     until "$@"; do
         tries=$((tries + 1))
-        [ "$tries" -ge 600 ] && return 1
+        [ "$tries" -ge "$limit" ] && return 1
         sleep 0.1
     done
 }
-# Waits up to five seconds.
-wait_briefly() {
-    tries=0
-    until "$@"; do
-        tries=$((tries + 1))
-        [ "$tries" -ge 50 ] && return 1
-        sleep 0.1
-    done
-}
+# Up to a minute: the machine may be busy.
+wait_for() { wait_tenths 600 "$@"; }
+wait_briefly() { wait_tenths 50 "$@"; }
 has_display() { [ -s "$files/display" ]; }
 client_width() { xwininfo -id "$1" | awk '/Width:/ { print $2 }'; }
 client_height() { xwininfo -id "$1" | awk '/Height:/ { print $2 }'; }
