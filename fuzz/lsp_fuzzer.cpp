@@ -1,13 +1,16 @@
 // Fuzz target of brelvane-lsp's message reader and dispatcher. An input whose
 // first byte is even goes to the reader as it is; one whose first byte is odd
 // is cut at each NUL byte into message bodies that are framed with their
-// right Content-Length, so that mutations reach the dispatcher.
+// right Content-Length, so that mutations reach the dispatcher. The server's
+// JSON writer is held to nlohmann's on the input's bytes taken as a string
+// and on every answer.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "fuzz_text.h"
+#include "json_text.h"
 #include "message_reader.h"
 #include "server.h"
 
@@ -27,6 +30,13 @@ std::string FrameBodies(std::string_view bodies) {
         start = end + 1;
     }
     return framed;
+}
+
+// The server's writer writes what nlohmann's dump writes.
+void CheckDump(const json &value) {
+    Check(brelvane::lsp::DumpJson(value) ==
+              value.dump(-1, ' ', false, json::error_handler_t::replace),
+          "DumpJson writes what nlohmann writes");
 }
 
 bool IsId(const json &id) { return id.is_null() || id.is_string() || id.is_number_integer(); }
@@ -58,6 +68,7 @@ void CheckMessage(const json &message) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
+    CheckDump(json(std::string(bytes)));
     std::istringstream in((data[0] & 1) ? FrameBodies(bytes) : std::string(bytes));
     std::ostringstream out, err;
     const int code = brelvane::lsp::RunServer(in, out, err);
@@ -77,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const json parsed = json::parse(message.text, nullptr, false);
         Check(!parsed.is_discarded(), "every answer is JSON");
         CheckMessage(parsed);
+        CheckDump(parsed);
     }
     return 0;
 }

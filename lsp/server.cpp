@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "code_actions.h"
+#include "json_text.h"
 #include "message_reader.h"
 
 namespace brelvane::lsp {
@@ -144,17 +145,13 @@ bool KindRequested(const json &params) {
     return false;
 }
 
-std::string Dump(const json &message) {
-    return message.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 json ErrorResponse(const json &id, int code, const std::string &message) {
     return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
 }
 
 }  // namespace
 
-void Server::SendJson(const json &message) { send_(Dump(message)); }
+void Server::SendJson(const json &message) { send_(DumpJson(message)); }
 
 void Server::LogMessage(const std::string &message) {
     SendJson({{"jsonrpc", "2.0"},
