@@ -134,6 +134,9 @@ void AppendString(std::string &out, std::string_view text) {
         out += NlohmannDump(json(std::string(text)));
         return;
     }
+    // Room for the escapes of a generated text (a line break or a tab every
+    // few dozen bytes), so that a long text grows the output once.
+    out.reserve(out.size() + text.size() + text.size() / 8 + 2);
     out += '"';
     for (std::size_t start = 0;;) {
         const std::size_t escape = FindEscape(text, start);
