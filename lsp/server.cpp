@@ -159,8 +159,31 @@ void Server::LogMessage(const std::string &message) {
               {"params", {{"type", 1}, {"message", message}}}});
 }
 
+namespace {
+
+// Values nested deeper than this are refused: copying or writing a value
+// takes one call a level, and a message of a million levels would exhaust
+// the stack. The protocol's own messages stay within a dozen.
+constexpr int kMaxNesting = 512;
+struct NestedTooDeep {};
+
+}  // namespace
+
 void Server::HandleMessage(std::string_view body) {
-    const json message = json::parse(body, nullptr, false);
+    json message;
+    try {
+        message = json::parse(
+            body,
+            [](int depth, json::parse_event_t, json &) {
+                if (depth > kMaxNesting) throw NestedTooDeep{};
+                return true;
+            },
+            false);
+    } catch (const NestedTooDeep &) {
+        SendJson(
+            ErrorResponse(nullptr, kInvalidRequest, "message JSON imbriqué trop profondément"));
+        return;
+    }
     if (message.is_discarded()) {
         SendJson(ErrorResponse(nullptr, kParseError, "le message n'est pas du JSON valide"));
         return;

@@ -309,6 +309,20 @@ TEST(LspErrors, BodyThatIsNotJsonAnswersParseErrorAndTheServerReadsOn) {
     }
 }
 
+// A value nested a million levels deep would overflow the stack of any
+// copy of it: the request is refused, and the server reads on.
+TEST(LspErrors, DeeplyNestedBodyIsRefusedAndTheServerReadsOn) {
+    const std::size_t levels = 1000000;
+    const std::string body =
+        R"({"jsonrpc":"2.0","id":7,"method":"codeAction/resolve","params":{"data":)" +
+        std::string(levels, '[') + std::string(levels, ']') + "}}";
+    const Session session = RunServer(Frame(body) + Initialize() + Shutdown());
+    ASSERT_GE(session.messages.size(), 2u);
+    EXPECT_EQ(session.messages[0]["error"]["code"], -32600);
+    EXPECT_TRUE(session.Answer(1000).contains("result"));
+    EXPECT_EQ(session.exitCode, 0);
+}
+
 TEST(LspErrors, UnreadableHeaderEndsWithOneAndOneLine) {
     const std::string initialize = Initialize();
     const std::pair<const char *, std::string> cases[] = {
