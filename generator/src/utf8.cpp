@@ -153,10 +153,30 @@ std::string EncodeUtf8(std::u16string_view text) {
     return bytes;
 }
 
+namespace {
+
+// The number of bytes EncodeUtf8 writes for `text`: one, two or three a code
+// unit by its value (a lone surrogate becomes U+FFFD, three bytes), less two
+// for each surrogate pair, which makes four bytes of its six. A high surrogate
+// followed by a low one is always a pair: the two loops vectorise.
+std::size_t Utf8Length(std::u16string_view text) noexcept {
+    std::size_t length = 0;
+    for (const char16_t c : text) length += 1 + (c >= 0x80) + (c >= 0x800);
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        pairs += (text[i] >= 0xD800 && text[i] <= 0xDBFF) &
+                 (text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF);
+    return length - 2 * pairs;
+}
+
+}  // namespace
+
+// Sized once, exactly: a long text is neither zero-filled three times over nor
+// cut back.
 void AppendUtf8(std::u16string_view text, std::string &bytes) {
     const std::size_t start = bytes.size();
-    bytes.resize(start + 3 * text.size());
-    bytes.resize(start + EncodeUtf8(text, bytes.data() + start));
+    bytes.resize(start + Utf8Length(text));
+    EncodeUtf8(text, bytes.data() + start);
 }
 
 std::size_t EncodeUtf8(std::u16string_view text, char *bytes) noexcept {
