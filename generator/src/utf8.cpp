@@ -163,9 +163,11 @@ std::size_t Utf8Length(std::u16string_view text) noexcept {
     std::size_t length = 0;
     for (const char16_t c : text) length += 1 + (c >= 0x80) + (c >= 0x800);
     std::size_t pairs = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        pairs += (text[i] >= 0xD800 && text[i] <= 0xDBFF) &
-                 (text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF);
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const unsigned high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        const unsigned low = text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+        pairs += high & low;
+    }
     return length - 2 * pairs;
 }
 
