@@ -12,14 +12,17 @@ int HexValue(char c) {
     return -1;
 }
 
-// `text` with each CR LF written as `lineBreak`, in UTF-8. The text is
-// encoded whole, and the breaks are then rewritten in place in one pass.
-std::string EncodeWithLineBreak(std::u16string_view text, std::string_view lineBreak) {
-    std::string bytes = EncodeUtf8(text);
-    if (lineBreak == "\r\n") return bytes;
+// Appends `text` to `bytes` in UTF-8, each CR LF written as `lineBreak`: the
+// text is encoded, and its breaks are then rewritten in place in one pass.
+// A text cut in pieces gives the same bytes as long as no piece ends between
+// a CR and its LF, as no chunk of a generation run does.
+void AppendWithLineBreak(std::u16string_view text, std::string_view lineBreak, std::string &bytes) {
+    const std::size_t start = bytes.size();
+    AppendUtf8(text, bytes);
+    if (lineBreak == "\r\n") return;
     const char kept = lineBreak == "\n" ? '\n' : '\r';
-    std::size_t written = 0;
-    for (std::size_t read = 0; read < bytes.size(); ++read) {
+    std::size_t written = start;
+    for (std::size_t read = start; read < bytes.size(); ++read) {
         if (bytes[read] == '\r' && read + 1 < bytes.size() && bytes[read + 1] == '\n') {
             bytes[written++] = kept;
             ++read;
@@ -28,7 +31,6 @@ std::string EncodeWithLineBreak(std::u16string_view text, std::string_view lineB
         }
     }
     bytes.resize(written);
-    return bytes;
 }
 
 std::u16string DeclarationsOf(const TextDocument &document, const DeclarationLines &lines) {
@@ -113,27 +115,33 @@ ActionText RunAction(ActionKind kind, const TextDocument &document, const Declar
     const std::u16string declarations = DeclarationsOf(document, lines);
     ActionText result;
     if (kind == ActionKind::CleanDeclarations) {
-        result.newText = EncodeWithLineBreak(CleanDeclarations(declarations), document.LineBreak());
+        AppendWithLineBreak(CleanDeclarations(declarations), document.LineBreak(), result.newText);
         return result;
     }
+    // The class text goes from the run's chunks straight into UTF-8: it is
+    // never held whole in UTF-16. A run that fails hands over nothing.
     GenerationRun run;
     try {
         GenerateClassText(
             DecodeUtf8(className).text, declarations,
-            kind == ActionKind::GenerateCppBuilder ? kCppBuilderStyle : kStandardStyle, run);
+            kind == ActionKind::GenerateCppBuilder ? kCppBuilderStyle : kStandardStyle, run,
+            [&](std::u16string_view chunk) {
+                AppendWithLineBreak(chunk, document.LineBreak(), result.newText);
+            });
     } catch (const ERangeError &error) {
         result.failure = FailureReason(error, lines, run);
         return result;
     }
-    result.newText = EncodeWithLineBreak(run.output, document.LineBreak());
     return result;
 }
 
 std::optional<std::string> FindGenerationFailure(const TextDocument &document,
                                                  const DeclarationLines &lines) {
+    // Whether the run fails is all that is asked: its output is not kept.
     GenerationRun run;
     try {
-        GenerateClassText(u"", DeclarationsOf(document, lines), kStandardStyle, run);
+        GenerateClassText(u"", DeclarationsOf(document, lines), kStandardStyle, run,
+                          [](std::u16string_view) {});
     } catch (const ERangeError &error) {
         return FailureReason(error, lines, run);
     }
