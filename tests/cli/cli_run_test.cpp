@@ -336,7 +336,10 @@ TEST_F(BrelvaneCliFiles, DecodesSequencesThatStraddleInputBlocks) {
                     Write(path, bytes);
                     const CliResult fromFile = RunTool({"-c", "T", path});
                     EXPECT_EQ(2, fromFile.exitCode);
-                    EXPECT_EQ("brelvane-cli: « " + path + " »" + message, fromFile.err);
+                    std::string expected = "brelvane-cli: « " + path;
+                    expected += " »";
+                    expected += message;
+                    EXPECT_EQ(expected, fromFile.err);
                     EXPECT_EQ("brelvane-cli: l'entrée standard" + message,
                               RunTool({"-c", "T"}, bytes).err);
                 }
