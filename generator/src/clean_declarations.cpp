@@ -153,15 +153,17 @@ private:
             const unsigned leading =
                 vanishing & ~(vanishing + (((lf << 1) | lineStart) & vanishing));
             const unsigned startsLine = ((leading | lf) << 1) | lineStart;
+            // The same masks one character on, each taken once.
+            const unsigned spaceNext = MatchAny<u' '>(next);
+            const unsigned semicolonNext = MatchAny<u';'>(next);
             const unsigned lone = (cr & ~MatchAny<u'\n'>(next)) | (lf & ~((cr << 1) | crBefore));
             // A star trades places with the space after it, the next block's
             // first character for the block's last star. At the start of a
             // line the space would vanish, and a tab or a semicolon after a
             // star may yet bring a space: those are left to the character path.
-            const unsigned spaceNext = MatchAny<u' '>(next);
             const unsigned swapped = star & spaceNext & ~startsLine;
             const unsigned changedStar =
-                star & (MatchAny<u'\t', u';'>(next) | (spaceNext & startsLine));
+                star & (MatchAny<u'\t'>(next) | semicolonNext | (spaceNext & startsLine));
             const unsigned stop = changedStar | (tab & ~leading) | lone;
             const unsigned taken = stop ? static_cast<unsigned>(std::countr_zero(stop))
                                         : static_cast<unsigned>(kBlockCharacters);
@@ -171,7 +173,7 @@ private:
             const unsigned spaces = space & ~leading;
             unsigned paired = 0;
             unsigned odd = 0;
-            if ((oddSpaces | (spaces & MatchAny<u' ', u';'>(next))) != 0) {
+            if ((oddSpaces | (spaces & (spaceNext | semicolonNext))) != 0) {
                 odd = oddSpaces;
                 for (unsigned k = 0; k < kBlockCharacters; ++k) {
                     if ((spaces >> k) & 1u) {
