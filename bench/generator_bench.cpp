@@ -12,7 +12,13 @@
 namespace brelvane::bench {
 namespace {
 
-std::size_t OutputBytes(const std::u16string &declarations, int style) {
+// The style of a benchmark's second argument: 0 the "C++Builder" style, 1 the
+// "Standard" style.
+GenerationStyle StyleOf(std::int64_t argument) {
+    return argument == 0 ? kCppBuilderStyle : kStandardStyle;
+}
+
+std::size_t OutputBytes(const std::u16string &declarations, GenerationStyle style) {
     GenerationRun run;
     GenerateClassText(u"TSample", declarations, style, run);
     return run.output.size() * sizeof(char16_t);
@@ -20,7 +26,7 @@ std::size_t OutputBytes(const std::u16string &declarations, int style) {
 
 void BM_Generate(benchmark::State &state) {
     const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
-    const int style = static_cast<int>(state.range(1));
+    const GenerationStyle style = StyleOf(state.range(1));
     std::size_t outputBytes = 0;
     // The run object is reused, as the window reuses its own: its memory is
     // already there, as the copy's target is.
@@ -41,7 +47,7 @@ void BM_GenerateFresh(benchmark::State &state) {
     const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
     for (auto _ : state) {
         const GeneratedClassText result =
-            GenerateClassText(u"TSample", declarations, static_cast<int>(state.range(1)));
+            GenerateClassText(u"TSample", declarations, StyleOf(state.range(1)));
         benchmark::DoNotOptimize(result.output.data());
     }
 }
@@ -59,14 +65,14 @@ void CopyBytes(benchmark::State &state, std::size_t bytes) {
 
 // Writing as many bytes as the run's output holds, once.
 void BM_MemcpyOutput(benchmark::State &state) {
-    CopyBytes(state, OutputBytes(MakeRealisticDeclarations(state.range(0)),
-                                 static_cast<int>(state.range(1))));
+    CopyBytes(state,
+              OutputBytes(MakeRealisticDeclarations(state.range(0)), StyleOf(state.range(1))));
 }
 
 // The same copy into memory allocated for it, as a fresh output is.
 void BM_MemcpyOutputFresh(benchmark::State &state) {
     const std::size_t bytes =
-        OutputBytes(MakeRealisticDeclarations(state.range(0)), static_cast<int>(state.range(1)));
+        OutputBytes(MakeRealisticDeclarations(state.range(0)), StyleOf(state.range(1)));
     const std::vector<char> source(bytes, 'x');
     for (auto _ : state) {
         const std::unique_ptr<char[]> target(new char[bytes]);
@@ -81,9 +87,9 @@ void BM_Pathological(benchmark::State &state) {
     const std::u16string input = MakePathologicalInput(static_cast<Pathology>(state.range(0)),
                                                        static_cast<int>(state.range(1)));
     GenerationRun run;
-    GenerateClassText(u"TSample", input, 0, run);
+    GenerateClassText(u"TSample", input, kCppBuilderStyle, run);
     for (auto _ : state) {
-        GenerateClassText(u"TSample", input, 0, run);
+        GenerateClassText(u"TSample", input, kCppBuilderStyle, run);
         benchmark::DoNotOptimize(run.output.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size() * 2));
@@ -103,7 +109,7 @@ void BM_MemcpyPathologicalOutput(benchmark::State &state) {
     const std::u16string input = MakePathologicalInput(static_cast<Pathology>(state.range(0)),
                                                        static_cast<int>(state.range(1)));
     GenerationRun run;
-    GenerateClassText(u"TSample", input, 0, run);
+    GenerateClassText(u"TSample", input, kCppBuilderStyle, run);
     CopyBytes(state, run.output.size() * sizeof(char16_t));
 }
 

@@ -76,12 +76,8 @@ std::optional<std::string> SetClassName(CliOptions &options, const std::string &
 }
 
 std::optional<std::string> SetStyle(CliOptions &options, const std::string &value) {
-    if (value == "builder") {
-        options.style = kCppBuilderStyle;
-        return std::nullopt;
-    }
-    if (value == "standard") {
-        options.style = kStandardStyle;
+    if (const std::optional<StylePreset> preset = ParsePresetName(value)) {
+        options.style = GenerationStyle{*preset};
         return std::nullopt;
     }
     std::string message = "style inconnu ";

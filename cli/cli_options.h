@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "brelvane/generation_style.h"
+
 namespace brelvane::cli {
 
 struct CliOptions {
     std::u16string className;
-    int style = 0;
+    GenerationStyle style = kCppBuilderStyle;
     bool cleaned = false;
     std::string lineBreak = "\r\n";
     std::optional<std::string> outputPath;

@@ -1,5 +1,6 @@
-// Fuzz target of a whole generation run. The first byte chooses the style,
-// the bytes up to the first LF are the class name, the rest the declarations.
+// Fuzz target of a whole generation run, in both styles. The first byte is
+// reserved, the bytes up to the first LF are the class name, the rest the
+// declarations.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -102,8 +103,6 @@ void CheckStylesAgree(const std::vector<std::u16string> &memberLines,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
-    const int styles[] = {0, 1, -1};
-    const int style = styles[data[0] % 3];
     const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
     const std::size_t newline = rest.find('\n');
     const std::u16string className = fuzz::DecodeLenientUtf8(rest.substr(0, newline));
@@ -120,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<std::size_t> failing = FirstFailingLine(memberLines);
 
     // The streamed run of each style against the run into memory.
-    const auto checkStreamed = [&](int runStyle, const GenerationRun &inMemory, bool failed) {
+    const auto checkStreamed = [&](GenerationStyle runStyle, const GenerationRun &inMemory,
+                                   bool failed) {
         GenerationRun streamedRun;
         std::u16string streamed;
         bool chunksWhole = true;
@@ -157,20 +157,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     };
 
     GenerationRun builder, standard;
-    const int standardStyle = style == 0 ? 1 : style;
     try {
-        GenerateClassText(className, declarations, 0, builder);
+        GenerateClassText(className, declarations, kCppBuilderStyle, builder);
     } catch (const ERangeError &) {
         Check(failing.has_value(), "a range error only for a line whose first star ends it");
         Check(builder.failedMemberLine == failing, "the range error names the first such line");
         Check(builder.cleanedDeclarations == cleaned,
               "a failed run keeps its cleaned declarations");
-        checkStreamed(0, builder, true);
+        checkStreamed(kCppBuilderStyle, builder, true);
         return 0;
     }
-    checkStreamed(0, builder, false);
-    GenerateClassText(className, declarations, standardStyle, standard);
-    checkStreamed(standardStyle, standard, false);
+    checkStreamed(kCppBuilderStyle, builder, false);
+    GenerateClassText(className, declarations, kStandardStyle, standard);
+    checkStreamed(kStandardStyle, standard, false);
     Check(!failing.has_value(), "a line whose first star ends it raises the range error");
     Check(builder.cleanedDeclarations == cleaned, "the run returns the cleaned declarations");
     const std::u16string_view output = builder.output;

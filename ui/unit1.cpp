@@ -52,6 +52,14 @@ constexpr int kWideWindowWidth = 728;
 const QString kWidenCaption = QStringLiteral(">>");
 const QString kNarrowCaption = QStringLiteral("<<");
 
+// The style choice: item 0 is the "C++Builder" style; every other index,
+// none selected included, is the "Standard" style.
+constexpr int kCppBuilderItem = 0;
+
+GenerationStyle StyleOfItem(int itemIndex) {
+    return itemIndex == kCppBuilderItem ? kCppBuilderStyle : kStandardStyle;
+}
+
 void SetPlace(QWidget *widget, const Place &place) {
     widget->setGeometry(place.left, place.top, place.width, place.height);
 }
@@ -169,7 +177,7 @@ void TForm1::CreateControls() {
     RadioGroup1 = new TRadioGroup(QStringLiteral("Option"),
                                   {QStringLiteral("C++Builder"), QStringLiteral("Standard")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->SetItemIndex(kCppBuilderStyle);
+    RadioGroup1->SetItemIndex(kCppBuilderItem);
 
     Button2 = new QPushButton(kWidenCaption, this);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -248,7 +256,7 @@ void TForm1::Edit1KeyPress(QObject *, char16_t &Key) {
 void TForm1::Button1Click(QObject *) {
     const std::u16string className = ToU16String(Edit1->text());
     const std::u16string declarations = ReadMemoText(*Memo1);
-    const int style = RadioGroup1->ItemIndex();
+    const GenerationStyle style = StyleOfItem(RadioGroup1->ItemIndex());
     const WaitCursor waitCursor;
     // The boxes show what the run wrote, also when it failed; the error goes
     // on to the error box once they do. Showing it may run out of memory

@@ -57,9 +57,9 @@ void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view cl
 // to `methodDeclarations` and their definitions to `implementation`. A member
 // line without a star and without a space appends nothing; one whose first
 // star is its last character raises ERangeError before appending anything.
-template <typename Lines>
+template <typename MethodDeclarations, typename Implementation>
 void AddMemberAccessors(const MemberSplit &member, std::u16string_view className, bool builderStyle,
-                        Lines &methodDeclarations, Lines &implementation) {
+                        MethodDeclarations &methodDeclarations, Implementation &implementation) {
     if (member.raisesRangeError) throw ERangeError();
     if (!member.yieldsAccessors) return;
     if (builderStyle) {

@@ -54,9 +54,9 @@ void AppendPropertyLines(const MemberSplit &member, Lines &publishedBlock) {
 // Appends the data field of one member line to `output` and, in the
 // "C++Builder" style, its change events to `eventFields` and its properties to
 // `publishedBlock`. A member line without a space appends nothing.
-template <typename Lines>
-void AddMemberFieldsAndProperties(const MemberSplit &member, bool builderStyle, Lines &output,
-                                  Lines &eventFields, Lines &publishedBlock) {
+template <typename Output, typename EventFields, typename PublishedBlock>
+void AddMemberFieldsAndProperties(const MemberSplit &member, bool builderStyle, Output &output,
+                                  EventFields &eventFields, PublishedBlock &publishedBlock) {
     if (!member.yieldsFields) return;
     AppendFieldLine(member, output);
     if (!builderStyle) return;

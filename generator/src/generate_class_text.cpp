@@ -1,5 +1,7 @@
 #include "brelvane/generate_class_text.h"
 
+#include <array>
+#include <iterator>
 #include <new>
 
 #include "add_member_accessors.h"
@@ -30,51 +32,130 @@ GenerationRun &GenerationRun::operator=(GenerationRun &&) noexcept = default;
 
 namespace {
 
-// The length of every section of the output, in characters, line breaks
-// included, in the order the sections follow each other.
-struct SectionSizes {
-    LineMeasure head, fields, events, protectedHead, declarations, published, end, definitions;
-
-    std::size_t Total() const noexcept {
-        return head.Characters() + fields.Characters() + events.Characters() +
-               protectedHead.Characters() + declarations.Characters() + published.Characters() +
-               end.Characters() + definitions.Characters();
-    }
+// The sections of the output. The fixed lines of the class skeleton stand
+// between the run's buffers, which gather what the member steps append for
+// each member line.
+enum Section : std::size_t {
+    kClassHead,
+    kFields,
+    kEventFields,
+    kProtectedHead,
+    kMethodDeclarations,
+    kPublishedHead,
+    kPublishedBlock,
+    kClassEnd,
+    kImplementation,
+    kSectionCount
 };
 
-// Writes the sections in their order, each from the member splits.
-template <bool builderStyle, typename Lines>
-void WriteSections(std::u16string_view className, const MemberList &members, Lines &output) {
-    AppendClassHead(className, output);
-    for (const MemberSplit &member : members)
-        if (member.yieldsFields) AppendFieldLine(member, output);
-    if constexpr (builderStyle) {
-        for (const MemberSplit &member : members)
-            if (member.yieldsFields) AppendEventLine(member, output);
-    }
-    output.Append(u"protected:");
-    AppendConstructorDeclarations(className, output);
-    for (const MemberSplit &member : members)
-        if (member.yieldsAccessors) AppendAccessorDeclarations<builderStyle>(member, output);
-    if constexpr (builderStyle) {
-        output.Append(u"__published:");
-        for (const MemberSplit &member : members)
-            if (member.yieldsFields) AppendPropertyLines(member, output);
-    }
-    output.Append(u"};");
-    output.Append(u"");
-    AppendConstructorDefinitions(className, output);
-    for (const MemberSplit &member : members)
-        if (member.yieldsAccessors)
-            AppendAccessorDefinitions<builderStyle>(member, className, output);
+// The order of the output: the measuring pass adds up the sections in this
+// order and the writing pass writes them in it. The "Standard" style's member
+// steps leave the event fields and the published block empty.
+constexpr Section kSectionOrder[] = {
+    kClassHead,     kFields,         kEventFields, kProtectedHead,  kMethodDeclarations,
+    kPublishedHead, kPublishedBlock, kClassEnd,    kImplementation,
+};
+static_assert(std::size(kSectionOrder) == kSectionCount);
+
+// On the range error a run keeps the first sections of the order: the class
+// head and the field lines.
+constexpr std::size_t kSectionsKeptOnRangeError = 2;
+static_assert(kSectionOrder[kSectionsKeptOnRangeError - 1] == kFields);
+
+// The length of each section, in characters, line breaks included.
+using SectionSizes = std::array<LineMeasure, kSectionCount>;
+
+// The length of the first `count` sections of the order.
+std::size_t Characters(const SectionSizes &sizes, std::size_t count) noexcept {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < count; ++i) characters += sizes[kSectionOrder[i]].Characters();
+    return characters;
 }
 
-// What a run writes on the range error: the class head and the field lines.
-template <typename Lines>
-void WriteHeadAndFields(std::u16string_view className, const MemberList &members, Lines &output) {
-    AppendClassHead(className, output);
-    for (const MemberSplit &member : members)
-        if (member.yieldsFields) AppendFieldLine(member, output);
+// Appends the lines of a section that do not depend on the members.
+template <bool builderStyle, typename Lines>
+void AppendFixedLines(Section section, std::u16string_view className, Lines &lines) {
+    switch (section) {
+        case kClassHead:
+            AppendClassHead(className, lines);
+            break;
+        case kProtectedHead:
+            lines.Append(u"protected:");
+            AppendConstructorDeclarations(className, lines);
+            break;
+        case kPublishedHead:
+            if constexpr (builderStyle) lines.Append(u"__published:");
+            break;
+        case kClassEnd:
+            lines.Append(u"};");
+            lines.Append(u"");
+            AppendConstructorDefinitions(className, lines);
+            break;
+        default:
+            break;
+    }
+}
+
+// Takes the lines that a member step appends to every buffer but the one
+// being written.
+struct DiscardedLines {
+    template <typename... Pieces>
+    void Append(const Pieces &...) noexcept {}
+};
+
+// Measures the lines of one member line in the sections of the buffers that
+// the member steps append them to; WriteSection writes them from the same
+// buffers.
+template <bool builderStyle>
+void MeasureMemberLines(const MemberSplit &member, std::u16string_view className,
+                        SectionSizes &sizes) {
+    AddMemberFieldsAndProperties(member, builderStyle, sizes[kFields], sizes[kEventFields],
+                                 sizes[kPublishedBlock]);
+    AddMemberAccessors(member, className, builderStyle, sizes[kMethodDeclarations],
+                       sizes[kImplementation]);
+}
+
+// Writes one section, from the class name or from the member splits.
+template <bool builderStyle, typename Lines>
+void WriteSection(Section section, std::u16string_view className, const MemberList &members,
+                  Lines &lines) {
+    DiscardedLines none;
+    switch (section) {
+        case kFields:
+            for (const MemberSplit &member : members)
+                AddMemberFieldsAndProperties(member, builderStyle, lines, none, none);
+            break;
+        case kEventFields:
+            for (const MemberSplit &member : members)
+                AddMemberFieldsAndProperties(member, builderStyle, none, lines, none);
+            break;
+        case kPublishedBlock:
+            for (const MemberSplit &member : members)
+                AddMemberFieldsAndProperties(member, builderStyle, none, none, lines);
+            break;
+        case kMethodDeclarations:
+            for (const MemberSplit &member : members)
+                AddMemberAccessors(member, className, builderStyle, lines, none);
+            break;
+        case kImplementation:
+            for (const MemberSplit &member : members)
+                AddMemberAccessors(member, className, builderStyle, none, lines);
+            break;
+        default:
+            AppendFixedLines<builderStyle>(section, className, lines);
+            break;
+    }
+}
+
+// Writes the first `count` sections of the order. A section measured empty,
+// such as the event fields of the "Standard" style, is not visited: its
+// members would be read for nothing.
+template <bool builderStyle, typename Lines>
+void WriteSections(std::size_t count, const SectionSizes &sizes, std::u16string_view className,
+                   const MemberList &members, Lines &lines) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (sizes[kSectionOrder[i]].Characters() != 0)
+            WriteSection<builderStyle>(kSectionOrder[i], className, members, lines);
 }
 
 // Makes `text` exactly `size` characters long for the caller to overwrite,
@@ -103,8 +184,8 @@ constexpr std::size_t kChunkSize = 8192;
 // line and measures every section, then the output written once.
 class RunWriter {
 public:
-    static void Run(std::u16string_view className, std::u16string_view declarations, int style,
-                    GenerationRun &run, const OutputSink *sink) {
+    static void Run(std::u16string_view className, std::u16string_view declarations,
+                    GenerationStyle style, GenerationRun &run, const OutputSink *sink) {
         // A run object that was moved from gets new working memory.
         if (!run.memory_) run.memory_ = std::make_unique<GenerationRun::Memory>();
         GenerationRun::Memory &memory = *run.memory_;
@@ -113,7 +194,7 @@ public:
             memory.className.assign(className);
             CleanDeclarations(declarations, memory.cleaning);
             run.cleanedDeclarations.swap(memory.cleaning);
-            if (style == kCppBuilderStyle)
+            if (style.preset == StylePreset::Builder)
                 Generate<true>(memory, run, sink);
             else
                 Generate<false>(memory, run, sink);
@@ -133,13 +214,8 @@ private:
         memory.members.Clear();
         memory.names.Clear();
         SectionSizes sizes;
-        AppendClassHead(className, sizes.head);
-        sizes.protectedHead.Append(u"protected:");
-        AppendConstructorDeclarations(className, sizes.protectedHead);
-        if constexpr (builderStyle) sizes.published.Append(u"__published:");
-        sizes.end.Append(u"};");
-        sizes.end.Append(u"");
-        AppendConstructorDefinitions(className, sizes.end);
+        for (Section section : kSectionOrder)
+            AppendFixedLines<builderStyle>(section, className, sizes[section]);
 
         std::size_t failingLineStart = 0;
         try {
@@ -148,15 +224,14 @@ private:
                 failingLineStart = lineStart;
                 const MemberSplit member = SplitMemberLine(memberLine, builderStyle, memory.names);
                 memory.members.Add(member);
-                AddMemberFieldsAndProperties(member, builderStyle, sizes.fields, sizes.events,
-                                             sizes.published);
-                AddMemberAccessors(member, className, builderStyle, sizes.declarations,
-                                   sizes.definitions);
+                MeasureMemberLines<builderStyle>(member, className, sizes);
             });
         } catch (const ERangeError &) {
-            WriteInto(
-                run.output, sizes.head.Characters() + sizes.fields.Characters(),
-                [&](LineList &lines) { WriteHeadAndFields(className, memory.members, lines); });
+            WriteInto(run.output, Characters(sizes, kSectionsKeptOnRangeError),
+                      [&](LineList &lines) {
+                          WriteSections<builderStyle>(kSectionsKeptOnRangeError, sizes, className,
+                                                      memory.members, lines);
+                      });
             // The lines before the failing one each end with their break.
             run.failedMemberLine = CountLines(
                 std::u16string_view(run.cleanedDeclarations).substr(0, failingLineStart));
@@ -167,28 +242,28 @@ private:
             run.output.clear();
             char16_t chunk[kChunkSize];
             LineList lines(chunk, chunk + kChunkSize, sink);
-            WriteSections<builderStyle>(className, memory.members, lines);
+            WriteSections<builderStyle>(kSectionCount, sizes, className, memory.members, lines);
             lines.Flush();
             return;
         }
-        WriteInto(run.output, sizes.Total(), [&](LineList &lines) {
-            WriteSections<builderStyle>(className, memory.members, lines);
+        WriteInto(run.output, Characters(sizes, kSectionCount), [&](LineList &lines) {
+            WriteSections<builderStyle>(kSectionCount, sizes, className, memory.members, lines);
         });
     }
 };
 
-void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
-                       GenerationRun &run) {
+void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
+                       GenerationStyle style, GenerationRun &run) {
     RunWriter::Run(className, declarations, style, run, nullptr);
 }
 
-void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
-                       GenerationRun &run, const OutputSink &sink) {
+void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
+                       GenerationStyle style, GenerationRun &run, const OutputSink &sink) {
     RunWriter::Run(className, declarations, style, run, &sink);
 }
 
 GeneratedClassText GenerateClassText(std::u16string_view className,
-                                     std::u16string_view declarations, int style) {
+                                     std::u16string_view declarations, GenerationStyle style) {
     GenerationRun run;
     GenerateClassText(className, declarations, style, run);
     return {std::move(run.cleanedDeclarations), std::move(run.output)};

@@ -15,7 +15,7 @@ struct Accessors {
 };
 
 // The accessor step of one member line, from the split that the run makes of it.
-void AddTo(Accessors &lists, std::u16string_view memberLine, int style,
+void AddTo(Accessors &lists, std::u16string_view memberLine, GenerationStyle style,
            std::u16string_view className = u"TSample") {
     NameStore names;
     const bool builder = style == kCppBuilderStyle;
@@ -23,7 +23,7 @@ void AddTo(Accessors &lists, std::u16string_view memberLine, int style,
                        lists.methodDeclarations, lists.implementation);
 }
 
-Accessors Add(std::u16string_view memberLine, int style,
+Accessors Add(std::u16string_view memberLine, GenerationStyle style,
               std::u16string_view className = u"TSample") {
     Accessors lists;
     AddTo(lists, memberLine, style, className);
@@ -46,16 +46,13 @@ TEST(AddMemberAccessors, BuilderStyleFiresTheThreeEventsAroundTheAssignment) {
 }
 
 TEST(AddMemberAccessors, StandardStyleWritesPlainAccessors) {
-    for (int style : {kStandardStyle, -1, 2}) {
-        SCOPED_TRACE(style);
-        const Accessors lists = Add(u"int Count", style);
-        EXPECT_EQ(Lines({u"    int GetCount();", u"    void SetCount(int PCount);"}),
-                  lists.methodDeclarations.Text());
-        EXPECT_EQ(Lines({kSeparator, u"int TSample::GetCount()", u"{", u"return FCount;", u"}",
-                         kSeparator, u"void TSample::SetCount(int PCount)", u"{", u"FCount=PCount;",
-                         u"}"}),
-                  lists.implementation.Text());
-    }
+    const Accessors lists = Add(u"int Count", kStandardStyle);
+    EXPECT_EQ(Lines({u"    int GetCount();", u"    void SetCount(int PCount);"}),
+              lists.methodDeclarations.Text());
+    EXPECT_EQ(
+        Lines({kSeparator, u"int TSample::GetCount()", u"{", u"return FCount;", u"}", kSeparator,
+               u"void TSample::SetCount(int PCount)", u"{", u"FCount=PCount;", u"}"}),
+        lists.implementation.Text());
 }
 
 TEST(AddMemberAccessors, SplitsAtTheFirstStarElseAtTheFirstSpace) {

@@ -16,14 +16,15 @@ struct Appended {
 };
 
 // The field step of one member line, from the split that the run makes of it.
-void AddTo(Appended &lists, std::u16string_view memberLine, int style = kCppBuilderStyle) {
+void AddTo(Appended &lists, std::u16string_view memberLine,
+           GenerationStyle style = kCppBuilderStyle) {
     NameStore names;
     const bool builder = style == kCppBuilderStyle;
     AddMemberFieldsAndProperties(SplitMemberLine(memberLine, builder, names), builder, lists.output,
                                  lists.eventFields, lists.publishedBlock);
 }
 
-Appended Add(std::u16string_view memberLine, int style = kCppBuilderStyle) {
+Appended Add(std::u16string_view memberLine, GenerationStyle style = kCppBuilderStyle) {
     Appended lists;
     AddTo(lists, memberLine, style);
     return lists;
@@ -135,13 +136,10 @@ TEST(AddMemberFieldsAndProperties, PairOfSpacesAroundAnEmptyPartBecomesOne) {
 }
 
 TEST(AddMemberFieldsAndProperties, StandardStyleAppendsOnlyTheField) {
-    for (int style : {kStandardStyle, -1, 2}) {
-        SCOPED_TRACE(style);
-        const Appended lists = Add(u"TStrings *Items", style);
-        EXPECT_EQ(Lines({u"    TStrings *FItems;"}), lists.output.Text());
-        EXPECT_TRUE(lists.eventFields.Empty());
-        EXPECT_TRUE(lists.publishedBlock.Empty());
-    }
+    const Appended lists = Add(u"TStrings *Items", kStandardStyle);
+    EXPECT_EQ(Lines({u"    TStrings *FItems;"}), lists.output.Text());
+    EXPECT_TRUE(lists.eventFields.Empty());
+    EXPECT_TRUE(lists.publishedBlock.Empty());
 }
 
 TEST(AddMemberFieldsAndProperties, PointerFieldDropsASurrogatePairWhole) {

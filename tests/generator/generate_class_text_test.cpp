@@ -14,7 +14,8 @@ using testing::Lines;
 
 const std::u16string kSeparator(kSeparatorLine);
 
-std::u16string Output(std::u16string_view className, std::u16string_view declarations, int style) {
+std::u16string Output(std::u16string_view className, std::u16string_view declarations,
+                      GenerationStyle style) {
     return GenerateClassText(className, declarations, style).output;
 }
 
@@ -24,8 +25,8 @@ struct Streamed {
     std::vector<std::u16string> chunks;
 };
 
-Streamed Stream(std::u16string_view className, std::u16string_view declarations, int style,
-                GenerationRun &run) {
+Streamed Stream(std::u16string_view className, std::u16string_view declarations,
+                GenerationStyle style, GenerationRun &run) {
     Streamed streamed;
     GenerateClassText(className, declarations, style, run, [&streamed](std::u16string_view chunk) {
         streamed.output += chunk;
@@ -70,7 +71,6 @@ TEST(GenerateClassText, WithoutMembersWritesTheSkeleton) {
         SCOPED_TRACE(testing::Utf8(declarations));
         EXPECT_EQ(builder, Output(u"TSample", declarations, kCppBuilderStyle));
         EXPECT_EQ(standard, Output(u"TSample", declarations, kStandardStyle));
-        EXPECT_EQ(standard, Output(u"TSample", declarations, -1));
     }
 }
 
@@ -349,9 +349,9 @@ TEST(GenerateClassText, StreamedRunHandsTheSameOutputInChunks) {
     // A name longer than a chunk, ending in a surrogate pair.
     const std::u16string longName = u"int " + std::u16string(20'000, u'x') + u"\U0001D400";
     for (const std::u16string &declarations : {kTwoMembers, many, longName, std::u16string()}) {
-        for (int style : {kCppBuilderStyle, kStandardStyle}) {
+        for (GenerationStyle style : {kCppBuilderStyle, kStandardStyle}) {
             SCOPED_TRACE(testing::Utf8(declarations.substr(0, 40)));
-            SCOPED_TRACE(style);
+            SCOPED_TRACE(std::string(PresetName(style.preset)));
             GenerationRun run;
             const Streamed streamed = Stream(u"TSample", declarations, style, run);
             EXPECT_EQ(Output(u"TSample", declarations, style), streamed.output);

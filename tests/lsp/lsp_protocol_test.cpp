@@ -184,7 +184,7 @@ std::string Change(int version, const json &changes, const std::string &uri = kU
 
 // The class text the library writes for these declarations, with `lineBreak`.
 std::string ExpectedClass(std::u16string_view className, std::u16string_view declarations,
-                          int style, std::string_view lineBreak = "\n") {
+                          brelvane::GenerationStyle style, std::string_view lineBreak = "\n") {
     const std::string crlf =
         brelvane::EncodeUtf8(brelvane::GenerateClassText(className, declarations, style).output);
     std::string text;

@@ -74,7 +74,8 @@ const QString kStandardCountWithoutClassName = QStringLiteral(
     "}\n");
 
 // The generator's own output for the same inputs, as the output box shows it.
-QString ExpectedOutput(const QString &className, const QString &declarations, int style) {
+QString ExpectedOutput(const QString &className, const QString &declarations,
+                       GenerationStyle style) {
     std::u16string text = ToU16String(declarations);
     std::u16string withBreaks;
     for (char16_t c : text) {
@@ -189,7 +190,7 @@ private slots:
         QCOMPARE(form_->RadioGroup1->title(), QStringLiteral("Option"));
         QCOMPARE(form_->RadioGroup1->Item(0)->text(), QStringLiteral("C++Builder"));
         QCOMPARE(form_->RadioGroup1->Item(1)->text(), QStringLiteral("Standard"));
-        QCOMPARE(form_->RadioGroup1->ItemIndex(), kCppBuilderStyle);
+        QCOMPARE(form_->RadioGroup1->ItemIndex(), 0);
         QVERIFY(form_->Edit1->text().isEmpty());
         QVERIFY(form_->Memo1->toPlainText().isEmpty());
         QVERIFY(form_->Memo2->toPlainText().isEmpty());
@@ -412,7 +413,7 @@ private slots:
         const QString builder = form_->Memo2->toPlainText();
         QVERIFY(builder.contains(QStringLiteral("__fastcall")));
         QTest::mouseClick(form_->RadioGroup1->Item(1), Qt::LeftButton);
-        QCOMPARE(form_->RadioGroup1->ItemIndex(), kStandardStyle);
+        QCOMPARE(form_->RadioGroup1->ItemIndex(), 1);
         QCOMPARE(form_->Memo2->toPlainText(), builder);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(form_->Memo2->toPlainText(), kStandardCountWithoutClassName);
@@ -510,7 +511,7 @@ private slots:
         QString typed;
         for (int i = 0; i < 100000; ++i) typed += QStringLiteral("int Value%1;\n").arg(i);
         form_->Memo1->setPlainText(typed);
-        form_->RadioGroup1->SetItemIndex(kStandardStyle);
+        form_->RadioGroup1->SetItemIndex(1);
         QList<int> cursorsSeen;
         connect(form_->Memo2, &QPlainTextEdit::textChanged, this, [&cursorsSeen] {
             cursorsSeen.push_back(

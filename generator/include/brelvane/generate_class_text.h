@@ -8,13 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace brelvane {
+#include "brelvane/generation_style.h"
 
-// The style is an index of the style choice: 0 is the "C++Builder" style with
-// __fastcall accessors, events and published properties; every other value is
-// the "Standard" style.
-inline constexpr int kCppBuilderStyle = 0;
-inline constexpr int kStandardStyle = 1;
+namespace brelvane {
 
 // The declarations as the member steps read them: no semicolon, no tab, no
 // space at the start of a line, "* " turned into " *", every break CR LF.
@@ -61,14 +57,14 @@ private:
 // own memory: either may point into `run.cleanedDeclarations` or
 // `run.output`. Raises ERangeError for a member line whose first star is its
 // last character, before any of the output is written.
-void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
-                       GenerationRun &run);
+void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
+                       GenerationStyle style, GenerationRun &run);
 
 // The same run, handing the output to `sink` instead of `run.output`. A run
 // that fails hands nothing to the sink; an error thrown by the sink ends the
 // run and propagates. The sink must not start another run on `run`.
-void GenerateClassText(std::u16string_view className, std::u16string_view declarations, int style,
-                       GenerationRun &run, const OutputSink &sink);
+void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
+                       GenerationStyle style, GenerationRun &run, const OutputSink &sink);
 
 struct GeneratedClassText {
     std::u16string cleanedDeclarations;
@@ -77,6 +73,6 @@ struct GeneratedClassText {
 
 // The same run for callers that need no partial result on failure.
 GeneratedClassText GenerateClassText(std::u16string_view className,
-                                     std::u16string_view declarations, int style);
+                                     std::u16string_view declarations, GenerationStyle style);
 
 }  // namespace brelvane
