@@ -2,11 +2,15 @@
 #include <csignal>
 #include <iostream>
 
+#include "command_line.h"
 #include "server.h"
 
-int main() {
+int main(int argc, char **argv) {
     // A client that goes away makes writes fail instead of killing the server.
     std::signal(SIGPIPE, SIG_IGN);
+    if (const std::optional<int> code = brelvane::lsp::AnswerCommandLine(
+            std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), std::cout, std::cerr))
+        return *code;
     std::ios::sync_with_stdio(false);
     return brelvane::lsp::RunServer(std::cin, std::cout, std::cerr);
 }
