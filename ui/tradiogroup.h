@@ -10,6 +10,9 @@ class QRadioButton;
 
 namespace brelvane::ui {
 
+// As radio groups do, the group is one stop of the tab order, on its
+// selected item (the first one while none is selected), and the arrow keys
+// move to the previous or next item, wrapping round, and select it.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -21,9 +24,12 @@ public:
     QRadioButton *Item(int index) const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void MakeSelectedItemTheTabStop();
+
     QButtonGroup buttons_;
 };
 

@@ -251,6 +251,61 @@ private slots:
         }
     }
 
+    // The group is one tab stop, on its selected item; the arrows select.
+    void styleGroupByKeyboard_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("backwards");
+        QTest::newRow("Tab, C++Builder selected") << 0 << "Memo2" << false;
+        QTest::newRow("Tab, Standard selected") << 1 << "Memo2" << false;
+        QTest::newRow("Shift+Tab, C++Builder selected") << 0 << "Button2" << true;
+        QTest::newRow("Shift+Tab, Standard selected") << 1 << "Button2" << true;
+    }
+    void styleGroupByKeyboard() {
+        QFETCH(int, selected);
+        QFETCH(QString, from);
+        QFETCH(bool, backwards);
+        form_->RadioGroup1->SetItemIndex(selected);
+        form_->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
+        const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        };
+        press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+              backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY2(QApplication::focusWidget() == form_->RadioGroup1->Item(selected),
+                 qPrintable(FocusName()));
+        // Leaving and coming back lands on the selected item again.
+        press(backwards ? Qt::Key_Tab : Qt::Key_Backtab,
+              backwards ? Qt::NoModifier : Qt::ShiftModifier);
+        QVERIFY2(QApplication::focusWidget() == form_->findChild<QWidget *>(from),
+                 qPrintable(FocusName()));
+        press(backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+              backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY2(QApplication::focusWidget() == form_->RadioGroup1->Item(selected),
+                 qPrintable(FocusName()));
+
+        struct Step {
+            int key, index;
+        };
+        const int other = 1 - selected;
+        const Step steps[] = {{Qt::Key_Down, other},  {Qt::Key_Down, selected},
+                              {Qt::Key_Up, other},    {Qt::Key_Up, selected},
+                              {Qt::Key_Right, other}, {Qt::Key_Left, selected}};
+        for (const Step &step : steps) {
+            press(step.key);
+            QCOMPARE(form_->RadioGroup1->ItemIndex(), step.index);
+            QVERIFY2(QApplication::focusWidget() == form_->RadioGroup1->Item(step.index),
+                     qPrintable(FocusName()));
+        }
+        press(Qt::Key_Down);
+        // The newly selected item is the tab stop now.
+        press(Qt::Key_Tab);
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY2(QApplication::focusWidget() == form_->RadioGroup1->Item(other),
+                 qPrintable(FocusName()));
+        QVERIFY(form_->Memo2->toPlainText().isEmpty());
+    }
+
     void enterInClassNameMovesFocusToDeclarations() {
         QTest::keyClicks(form_->Edit1, QStringLiteral("TSample"));
         QTest::keyClick(form_->Edit1, Qt::Key_Return);
