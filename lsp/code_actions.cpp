@@ -51,16 +51,17 @@ std::string FailureReason(const ERangeError &error, const DeclarationLines &line
 
 DeclarationLines FindDeclarationLines(const TextDocument &document, std::size_t startOffset,
                                       std::size_t endOffset, PositionEncoding encoding) {
-    const Position start = document.PositionOf(startOffset, encoding);
-    const Position end = document.PositionOf(endOffset, encoding);
     DeclarationLines lines;
-    lines.firstLine = static_cast<std::size_t>(start.line);
-    auto lastLine = static_cast<std::size_t>(end.line);
-    if (end.character == 0 && end.line > start.line) --lastLine;
+    lines.firstLine = document.LineOf(startOffset);
+    std::size_t lastLine = document.LineOf(endOffset);
+    if (lastLine > lines.firstLine && document.LineStart(lastLine) == endOffset) --lastLine;
     lines.startOffset = document.LineStart(lines.firstLine);
     lines.endOffset = document.LineStart(lastLine + 1);
-    lines.range = {document.PositionOf(lines.startOffset, encoding),
-                   document.PositionOf(lines.endOffset, encoding)};
+    // The lines end at the start of the next one, or at the end of the text.
+    const Position end = lastLine + 1 < document.LineCount()
+                             ? Position{lastLine + 1, 0}
+                             : document.PositionOf(lines.endOffset, encoding);
+    lines.range = {{lines.firstLine, 0}, end};
     return lines;
 }
 
@@ -111,7 +112,7 @@ std::string ActionTitle(ActionKind kind, std::string_view className) {
 }
 
 ActionText RunAction(ActionKind kind, const TextDocument &document, const DeclarationLines &lines,
-                     std::string_view className) {
+                     std::u16string_view className) {
     const std::u16string declarations = DeclarationsOf(document, lines);
     ActionText result;
     if (kind == ActionKind::CleanDeclarations) {
@@ -122,12 +123,10 @@ ActionText RunAction(ActionKind kind, const TextDocument &document, const Declar
     // never held whole in UTF-16. A run that fails hands over nothing.
     GenerationRun run;
     try {
-        GenerateClassText(
-            DecodeUtf8(className).text, declarations,
-            kind == ActionKind::GenerateCppBuilder ? kCppBuilderStyle : kStandardStyle, run,
-            [&](std::u16string_view chunk) {
-                AppendWithLineBreak(chunk, document.LineBreak(), result.newText);
-            });
+        GenerateClassText(className, declarations, *StyleOfAction(kind), run,
+                          [&](std::u16string_view chunk) {
+                              AppendWithLineBreak(chunk, document.LineBreak(), result.newText);
+                          });
     } catch (const ERangeError &error) {
         result.failure = FailureReason(error, lines, run);
         return result;

@@ -7,17 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "action_kind.h"
 #include "text_document.h"
 
 namespace brelvane::lsp {
-
-enum class ActionKind { GenerateCppBuilder, GenerateStandard, CleanDeclarations };
-inline constexpr ActionKind kActionKinds[] = {
-    ActionKind::GenerateCppBuilder, ActionKind::GenerateStandard, ActionKind::CleanDeclarations};
-
-inline constexpr std::string_view kCodeActionKind = "refactor.rewrite";
-inline constexpr std::string_view kGenerateClassCommand = "brelvane.generateClass";
-inline constexpr std::string_view kCleanDeclarationsCommand = "brelvane.cleanDeclarations";
 
 // The whole lines an action replaces, line breaks included.
 struct DeclarationLines {
@@ -30,7 +23,8 @@ struct DeclarationLines {
 
 // The lines from the range's start line to its end line, without the end
 // line when the range ends at its character 0 after its start line. The range
-// is given as byte offsets of the document.
+// is given as byte offsets of the document; `encoding` counts the characters
+// of the lines' range.
 DeclarationLines FindDeclarationLines(const TextDocument &document, std::size_t startOffset,
                                       std::size_t endOffset, PositionEncoding encoding);
 
@@ -38,6 +32,7 @@ DeclarationLines FindDeclarationLines(const TextDocument &document, std::size_t 
 // the URI names no file.
 std::string ClassNameOfUri(std::string_view uri);
 
+// The title of an action offered to the user.
 std::string ActionTitle(ActionKind kind, std::string_view className);
 
 struct ActionText {
@@ -49,8 +44,10 @@ struct ActionText {
     std::optional<std::string> failure;
 };
 
+// Runs an action on the declaration lines; the class name serves the
+// generating actions.
 ActionText RunAction(ActionKind kind, const TextDocument &document, const DeclarationLines &lines,
-                     std::string_view className);
+                     std::u16string_view className);
 
 // Whether the declaration lines make the generation fail, and why; the class
 // name and the style do not change the outcome.

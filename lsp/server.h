@@ -5,33 +5,17 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "text_document.h"
+#include "client_support.h"
+#include "code_actions.h"
+#include "open_documents.h"
+#include "request_params.h"
 
 namespace brelvane::lsp {
-
-inline constexpr int kParseError = -32700;
-inline constexpr int kInvalidRequest = -32600;
-inline constexpr int kMethodNotFound = -32601;
-inline constexpr int kInvalidParams = -32602;
-inline constexpr int kInternalError = -32603;
-inline constexpr int kServerNotInitialized = -32002;
-inline constexpr int kContentModified = -32801;
-inline constexpr int kRequestFailed = -32803;
-
-// What the server knows of its client from `initialize`.
-struct ClientSupport {
-    PositionEncoding positionEncoding = PositionEncoding::Utf16;
-    bool documentChanges = false;
-    bool resolveEdit = false;
-    bool disabled = false;
-    bool codeActionLiterals = false;
-};
 
 class Server {
 public:
@@ -47,28 +31,41 @@ public:
 private:
     enum class State { Uninitialized, Running, ShutDown };
 
+    // What an action works on: the document, the whole lines that the range
+    // covers (nothing when it covers no character), and the class name, in
+    // UTF-8 for the titles and the wire and in UTF-16 for the run.
+    struct ActionScope {
+        const TextDocument &document;
+        std::optional<DeclarationLines> lines;
+        std::string className;
+        std::u16string runClassName;
+    };
+
     Send send_;
     State state_ = State::Uninitialized;
     std::optional<int> exitCode_;
     ClientSupport client_;
-    std::map<std::string, TextDocument, std::less<>> documents_;
+    OpenDocuments documents_;
     std::int64_t nextRequestId_ = 1;
 
+    // Dispatch, in server.cpp.
     nlohmann::json HandleRequest(const std::string &method, const nlohmann::json &params);
     void HandleNotification(const std::string &method, const nlohmann::json &params);
     nlohmann::json Initialize(const nlohmann::json &params);
+    void SendJson(const nlohmann::json &message);
+    void LogMessage(const std::string &message);
+
+    // The three action requests, in action_handlers.cpp.
     nlohmann::json CodeAction(const nlohmann::json &params);
     nlohmann::json ResolveCodeAction(const nlohmann::json &params);
     nlohmann::json ExecuteCommand(const nlohmann::json &params);
-    void DidOpen(const nlohmann::json &params);
-    void DidChange(const nlohmann::json &params);
-    void DidClose(const nlohmann::json &params);
-
-    const TextDocument &FindDocument(const std::string &uri) const;
+    // The prelude of each: the document of `uri`, the lines of `range` with
+    // positions past the ends as `pastEnd` says, and the class name: the one
+    // given, else the URI's.
+    ActionScope FindScope(const std::string &uri, const Range &range, PastEnd pastEnd,
+                          std::optional<std::string> className) const;
     nlohmann::json MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
                                      const Range &range, std::string newText) const;
-    void SendJson(const nlohmann::json &message);
-    void LogMessage(const std::string &message);
 };
 
 // Serves the messages of `in` until `exit` or the end of `in`; the exit code.

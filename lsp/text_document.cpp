@@ -84,9 +84,8 @@ std::optional<std::size_t> TextDocument::OffsetOf(Position position, PositionEnc
     return offset;
 }
 
-Position TextDocument::PositionOf(std::size_t offset, PositionEncoding encoding) const {
+std::size_t TextDocument::LineOf(std::size_t offset) const {
     const std::vector<std::size_t> &starts = LineStarts();
-    std::size_t line = 0;
     std::size_t low = 0, high = starts.size();
     while (high - low > 1) {
         const std::size_t middle = low + (high - low) / 2;
@@ -95,7 +94,12 @@ Position TextDocument::PositionOf(std::size_t offset, PositionEncoding encoding)
         else
             high = middle;
     }
-    line = low;
+    return low;
+}
+
+Position TextDocument::PositionOf(std::size_t offset, PositionEncoding encoding) const {
+    const std::vector<std::size_t> &starts = LineStarts();
+    const std::size_t line = LineOf(offset);
     Position position{line, 0};
     for (std::size_t at = starts[line]; at < offset;) {
         const std::size_t length = SequenceLength(static_cast<unsigned char>(text_[at]));

@@ -46,6 +46,9 @@ public:
     std::size_t LineStart(std::size_t line) const;
     // The byte offset where the characters of `line` end, before its break.
     std::size_t LineContentEnd(std::size_t line) const;
+    // The line that holds the byte at `offset`; the last line for the end of
+    // the text.
+    std::size_t LineOf(std::size_t offset) const;
 
     // The byte offset of a position. With PastEnd::Clamp a line past the last
     // gives the end of the text, a character past the end of its line the end

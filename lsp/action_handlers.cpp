@@ -1,0 +1,184 @@
+// The three requests of the actions: textDocument/codeAction,
+// codeAction/resolve and workspace/executeCommand.
+#include <nlohmann/json.hpp>
+
+#include "brelvane/utf8.h"
+#include "server.h"
+
+namespace brelvane::lsp {
+namespace {
+
+using nlohmann::json;
+
+// Whether `context.only` lets through an action of kind refactor.rewrite: an
+// absent or empty list does, and so does a kind that is the same or a parent.
+bool KindRequested(const json &params) {
+    const json *only = FindPath(params, {"context", "only"});
+    if (!only || only->is_null()) return true;
+    if (!only->is_array()) InvalidParams("context.only n'est pas une liste");
+    if (only->empty()) return true;
+    for (const json &kind : *only) {
+        if (!kind.is_string()) InvalidParams("context.only contient autre chose que des textes");
+        const std::string &name = kind.get_ref<const std::string &>();
+        if (name.empty()) continue;
+        if (kCodeActionKind == name ||
+            (kCodeActionKind.starts_with(name) && kCodeActionKind[name.size()] == '.'))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Server::ActionScope Server::FindScope(const std::string &uri, const Range &range, PastEnd pastEnd,
+                                      std::optional<std::string> className) const {
+    const TextDocument &document = documents_.Find(uri);
+    const PositionEncoding encoding = client_.positionEncoding;
+    const std::optional<std::size_t> start = document.OffsetOf(range.start, encoding, pastEnd);
+    const std::optional<std::size_t> end = document.OffsetOf(range.end, encoding, pastEnd);
+    std::optional<DeclarationLines> lines;
+    if (start && end && *start < *end)
+        lines = FindDeclarationLines(document, *start, *end, encoding);
+    std::string name = className ? std::move(*className) : ClassNameOfUri(uri);
+    // Every text the server reads comes from a JSON string, which is UTF-8.
+    std::u16string runName = DecodeUtf8(name).text;
+    return {document, lines, std::move(name), std::move(runName)};
+}
+
+json Server::MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
+                               const Range &range, std::string newText) const {
+    // Built member by member: an initializer list would copy the new text,
+    // which can be megabytes, once more at each level.
+    json textEdit = json::object();
+    textEdit["range"] = ToJson(range);
+    textEdit["newText"] = std::move(newText);
+    json edits = json::array();
+    edits.push_back(std::move(textEdit));
+    json edit = json::object();
+    if (client_.documentChanges) {
+        json documentEdit = json::object();
+        documentEdit["textDocument"] = {{"uri", uri}, {"version", document.Version()}};
+        documentEdit["edits"] = std::move(edits);
+        edit["documentChanges"] = json::array();
+        edit["documentChanges"].push_back(std::move(documentEdit));
+    } else {
+        edit["changes"] = json::object();
+        edit["changes"][uri] = std::move(edits);
+    }
+    return edit;
+}
+
+json Server::CodeAction(const json &params) {
+    const std::string uri = DocumentUri(params);
+    const Range range = ReadRange(params);
+    if (const json *context = Find(params, "context"); context && !context->is_object())
+        InvalidParams("context n'est pas un objet");
+    const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::nullopt);
+    json actions = json::array();
+    if (!KindRequested(params) || !scope.lines) return actions;
+    const TextDocument &document = scope.document;
+    const DeclarationLines &lines = *scope.lines;
+
+    // With resolve, the edits wait for codeAction/resolve; one run still
+    // tells whether the generating actions fail.
+    const std::optional<std::string> failure =
+        client_.resolveEdit ? FindGenerationFailure(document, lines) : std::nullopt;
+    for (ActionKind kind : kActionKinds) {
+        const bool generating = kind != ActionKind::CleanDeclarations;
+        const std::string title = ActionTitle(kind, scope.className);
+        json action = {{"title", title}, {"kind", kCodeActionKind}};
+        std::optional<std::string> reason = generating ? failure : std::nullopt;
+        if (!client_.codeActionLiterals) {
+            if (generating && !reason && !client_.resolveEdit)
+                reason = FindGenerationFailure(document, lines);
+            if (reason) continue;
+            json argument = {{"uri", uri}, {"range", ToJson(lines.range)}};
+            if (generating) {
+                argument["style"] = ActionWireName(kind);
+                argument["className"] = scope.className;
+            }
+            actions.push_back(
+                {{"title", title},
+                 {"command", generating ? kGenerateClassCommand : kCleanDeclarationsCommand},
+                 {"arguments", json::array({std::move(argument)})}});
+            continue;
+        }
+        if (client_.resolveEdit) {
+            if (!reason)
+                action["data"] = {{"uri", uri},
+                                  {"version", document.Version()},
+                                  {"range", ToJson(lines.range)},
+                                  {"action", ActionWireName(kind)},
+                                  {"className", scope.className}};
+        } else {
+            ActionText text = RunAction(kind, document, lines, scope.runClassName);
+            if (text.failure)
+                reason = std::move(text.failure);
+            else
+                action["edit"] =
+                    MakeWorkspaceEdit(uri, document, lines.range, std::move(text.newText));
+        }
+        if (reason) {
+            if (!client_.disabled) continue;
+            action["disabled"] = {{"reason", *reason}};
+        }
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
+json Server::ResolveCodeAction(const json &params) {
+    const json &data = Member(params, "data");
+    const std::string uri = StringMember(data, "uri");
+    const std::int64_t version = IntegerMember(data, "version");
+    const std::optional<ActionKind> kind = ParseActionWireName(StringMember(data, "action"));
+    if (!kind) InvalidParams("action inconnue");
+    std::string className = StringMember(data, "className");
+    const Range range = ReadRange(data);
+    const ActionScope scope = FindScope(uri, range, PastEnd::Refuse, std::move(className));
+    if (scope.document.Version() != version)
+        throw RequestError{kContentModified, "le document a changé depuis la demande"};
+    if (!scope.lines) InvalidParams("étendue hors du document");
+    ActionText text = RunAction(*kind, scope.document, *scope.lines, scope.runClassName);
+    if (text.failure) throw RequestError{kRequestFailed, *text.failure};
+    json action = params;
+    action["edit"] =
+        MakeWorkspaceEdit(uri, scope.document, scope.lines->range, std::move(text.newText));
+    return action;
+}
+
+json Server::ExecuteCommand(const json &params) {
+    const std::string command = StringMember(params, "command");
+    const json &arguments = Member(params, "arguments");
+    if (!arguments.is_array() || arguments.empty() || !arguments[0].is_object())
+        InvalidParams("arguments attendus : [{uri, range}]");
+    const json &argument = arguments[0];
+    ActionKind kind = ActionKind::CleanDeclarations;
+    if (command == kGenerateClassCommand) {
+        const std::string style = StringMember(argument, "style");
+        const std::optional<StylePreset> preset = ParsePresetName(style);
+        if (!preset) InvalidParams("style inconnu : " + style + " (builder ou standard)");
+        kind = GeneratingAction(*preset);
+    } else if (command != kCleanDeclarationsCommand) {
+        InvalidParams("commande inconnue : " + command);
+    }
+    const std::string uri = StringMember(argument, "uri");
+    const Range range = ReadRange(argument);
+    std::optional<std::string> className = OptionalStringMember(argument, "className");
+    const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::move(className));
+    if (!scope.lines) InvalidParams("étendue vide");
+    ActionText text = RunAction(kind, scope.document, *scope.lines, scope.runClassName);
+    if (text.failure) throw RequestError{kRequestFailed, *text.failure};
+    json request = json::object();
+    request["jsonrpc"] = "2.0";
+    request["id"] = nextRequestId_++;
+    request["method"] = "workspace/applyEdit";
+    request["params"] = json::object();
+    request["params"]["label"] = ActionTitle(kind, scope.className);
+    request["params"]["edit"] =
+        MakeWorkspaceEdit(uri, scope.document, scope.lines->range, std::move(text.newText));
+    SendJson(request);
+    return nullptr;
+}
+
+}  // namespace brelvane::lsp
