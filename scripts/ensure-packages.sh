@@ -34,8 +34,9 @@ BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-w
 # build-essential) and the tools that check it.
 BRELVANE_RELEASE_PACKAGES="build-essential dpkg-dev debhelper lintian mandoc man-db desktop-file-utils appstream"
 # The editors that test brelvane-lsp as real clients (Neovim, Emacs with Eglot
-# and with lsp-mode, Vim with ALE, Kate under Xvfb), and the man page check.
-BRELVANE_EDITOR_PACKAGES="neovim emacs-nox elpa-eglot elpa-lsp-mode vim vim-ale kate xvfb xauth mandoc"
+# and with lsp-mode, Vim with ALE, Kate under Xvfb; git for the Eglot test of a
+# versioned folder), and the man page check.
+BRELVANE_EDITOR_PACKAGES="neovim emacs-nox elpa-eglot elpa-lsp-mode vim vim-ale kate xvfb xauth git mandoc"
 # The fuzz targets (scripts/fuzz), beside the build packages.
 BRELVANE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 # The benchmarks (scripts/bench), beside the build and window packages.

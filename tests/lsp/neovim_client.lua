@@ -182,7 +182,108 @@ local function run_case(eol, encoding, variant, action)
   stop(client, exited)
 end
 
+-- The README's set-up, taken from the README itself with the server's path of
+-- the build: one client for the working directory, whatever the number of
+-- buffers and of FileType events.
+local function readme_setup()
+  local readme = read_file(os.getenv('BRELVANE_README'))
+  local snippet = readme:match('%- Neovim.-```lua\n(.-)```')
+  check(snippet ~= nil, 'the README has a Neovim set-up')
+  snippet = snippet:gsub("'brelvane%-lsp'", string.format('%q', server))
+  assert(loadstring(snippet, 'README'))()
+end
+
+-- Picks `title` through Neovim's own code action command on lines first to
+-- last (1-based) and waits for the buffer to change.
+local function pick(bufnr, first, last, title)
+  local offered = {}
+  local original_select = vim.ui.select
+  vim.ui.select = function(items, opts, on_choice)
+    vim.ui.select = original_select
+    local chosen = nil
+    for _, item in ipairs(items) do
+      table.insert(offered, (opts.format_item(item)))
+      if offered[#offered] == title then chosen = item end
+    end
+    on_choice(chosen)
+  end
+  local tick = vim.api.nvim_buf_get_changedtick(bufnr)
+  vim.lsp.buf.range_code_action(nil, { first, 0 }, { last, 0 })
+  check(vim.wait(10000, function() return vim.api.nvim_buf_get_changedtick(bufnr) ~= tick end, 1),
+        title .. ' changes the buffer; offered: ' .. vim.inspect(offered))
+  return offered
+end
+
+local function brelvane_clients()
+  local found = {}
+  for _, client in pairs(vim.lsp.get_active_clients()) do
+    if client.name == 'brelvane' then table.insert(found, client) end
+  end
+  return found
+end
+
+local function wait_initialized()
+  check(vim.wait(10000, function()
+    local clients = brelvane_clients()
+    return #clients > 0 and clients[1].initialized
+  end, 5), 'the server starts')
+end
+
+local function readme_case()
+  local dir = folder .. '/readme'
+  vim.fn.mkdir(dir, 'p')
+  vim.cmd('cd ' .. vim.fn.fnameescape(dir))
+  for _, name in ipairs({ 'TFirst.h', 'TSecond.cpp', 'TSample.h' }) do
+    write_file(dir .. '/' .. name, table.concat(original, '\n') .. '\n')
+    vim.cmd('silent edit ' .. name)
+  end
+  -- Read again: FileType comes once more for the same buffer.
+  vim.cmd('silent edit!')
+  local bufnr = vim.api.nvim_get_current_buf()
+  wait_initialized()
+  check(#brelvane_clients() == 1, 'one client for three buffers, not ' .. #brelvane_clients())
+  local lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, true)
+  local offered = pick(bufnr, 4, 7, titles.builder)
+  check(#offered == 3, 'three actions offered once each: ' .. vim.inspect(offered))
+  vim.cmd('silent write')
+  local expected = table.concat(vim.list_slice(lines, 1, 3), '\n') .. '\n'
+      .. cli_output(vim.list_slice(lines, 4, 7), 'builder', 'unix')
+      .. table.concat(vim.list_slice(lines, 8), '\n') .. '\n'
+  check(read_file(dir .. '/TSample.h') == expected, 'readme: the saved file is brelvane-cli\'s output')
+  for _, client in ipairs(brelvane_clients()) do
+    client.stop()
+    check(vim.wait(10000, function() return client.is_stopped() end, 10), 'the server ends')
+  end
+  vim.cmd('silent %bwipeout!')
+end
+
+-- One timed run: the C++Builder class of `count` declaration lines.
+local function time_case(count)
+  local dir = folder .. '/timing'
+  vim.fn.mkdir(dir, 'p')
+  vim.cmd('cd ' .. vim.fn.fnameescape(dir))
+  local lines = {}
+  for member = 1, count do lines[member] = 'int Member' .. member .. ';' end
+  write_file(dir .. '/TSample.h', table.concat(lines, '\n') .. '\n')
+  vim.cmd('silent edit TSample.h')
+  local bufnr = vim.api.nvim_get_current_buf()
+  wait_initialized()
+  local start = vim.loop.hrtime()
+  pick(bufnr, 1, count + 1, titles.builder)
+  io.stderr:write(string.format('Neovim: %d lines applied in %.3f s\n', count,
+                                (vim.loop.hrtime() - start) / 1e9))
+  vim.cmd('silent write')
+  check(read_file(dir .. '/TSample.h') == cli_output(lines, 'builder', 'unix'),
+        'timing: the saved file is brelvane-cli\'s output')
+end
+
 local ok, problem = pcall(function()
+  readme_setup()
+  if os.getenv('BRELVANE_TIME_LINES') then
+    time_case(tonumber(os.getenv('BRELVANE_TIME_LINES')))
+    return
+  end
+  readme_case()
   for _, eol in ipairs({ 'unix', 'dos' }) do
     for _, encoding in ipairs({ 'utf-16', 'utf-8' }) do
       for _, variant in ipairs({ 'neovim', 'document_changes' }) do

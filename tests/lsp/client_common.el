@@ -1,0 +1,99 @@
+;;; client_common.el --- what the Emacs clients of brelvane-lsp share  -*- lexical-binding: t -*-
+
+;; The lines of the test file, the action titles, brelvane-cli's output for
+;; the same lines, and the file of many declaration lines that the timing
+;; runs apply. BRELVANE_LSP, BRELVANE_CLI and TEST_FOLDER come from the
+;; environment; BRELVANE_TIME_LINES, when set, asks for one timed run of that
+;; many declaration lines instead of the cases.
+
+(require 'cl-lib)
+
+(defvar brelvane-server (getenv "BRELVANE_LSP"))
+(defvar brelvane-cli (getenv "BRELVANE_CLI"))
+(defvar brelvane-folder (file-name-as-directory (getenv "TEST_FOLDER")))
+(defvar brelvane-time-lines (and (getenv "BRELVANE_TIME_LINES")
+                                 (string-to-number (getenv "BRELVANE_TIME_LINES"))))
+(defvar brelvane-failures 0)
+
+(defun brelvane-check (holds message &rest arguments)
+  (unless holds
+    (setq brelvane-failures (1+ brelvane-failures))
+    (message "FAIL: %s" (apply #'format message arguments))))
+
+(defconst brelvane-original
+  '("// 𝄞 Déclarations" "#pragma once" "" "int  Count;" "TStrings * Items;"
+    "char **𝄞Buf;" "unsigned int Size" "// fin 𝄞"))
+
+(defconst brelvane-titles
+  '((builder . "Générer la classe TSample (C++Builder)")
+    (standard . "Générer la classe TSample (Standard)")
+    (cleaned . "Nettoyer les déclarations")))
+
+(defun brelvane-read-bytes (path)
+  (with-temp-buffer
+    (set-buffer-multibyte nil)
+    (insert-file-contents-literally path)
+    (buffer-string)))
+
+(defun brelvane-write-bytes (path text)
+  (let ((coding-system-for-write 'utf-8-unix))
+    (with-temp-file path (insert text))))
+
+(defun brelvane-join (lines separator)
+  (mapconcat (lambda (line) (concat line separator)) lines ""))
+
+(defun brelvane-cli-output (lines action separator)
+  "brelvane-cli's output for LINES, as bytes."
+  (let ((declarations (concat brelvane-folder "declarations.txt")))
+    (brelvane-write-bytes declarations (brelvane-join lines separator))
+    (with-temp-buffer
+      (set-buffer-multibyte nil)
+      (let* ((coding-system-for-read 'binary)
+             (code (apply #'call-process brelvane-cli nil t nil
+                          (append (list "--class" "TSample" "--eol"
+                                        (if (equal separator "\r\n") "crlf" "lf"))
+                                  (if (eq action 'cleaned) '("--cleaned")
+                                    (list "--style" (symbol-name action)))
+                                  (list declarations)))))
+        (brelvane-check (eq code 0) "brelvane-cli runs: %s" (buffer-string))
+        (buffer-string)))))
+
+(defun brelvane-lines ()
+  (split-string (buffer-substring-no-properties (point-min) (point-max)) "\n"))
+
+(defun brelvane-line-position (line)
+  "The buffer position where LINE (0-based) starts."
+  (save-excursion (goto-char (point-min)) (forward-line line) (point)))
+
+(defun brelvane-change-lines ()
+  "Ranged changes: inside a line after the clef, a new line, and the first line."
+  (goto-char (brelvane-line-position 5))
+  (search-forward "Buf")
+  (delete-region (match-beginning 0) (match-end 0))
+  (insert "Buffer")
+  (goto-char (brelvane-line-position 6))
+  (insert "TList* Children;\n")
+  (goto-char (point-min))
+  (search-forward "Déclarations")
+  (delete-region (match-beginning 0) (match-end 0))
+  (insert "Membres"))
+
+(defun brelvane-timing-lines (count)
+  "COUNT declaration lines, all different."
+  (cl-loop for member from 1 to count collect (format "int Member%d;" member)))
+
+(defun brelvane-check-saved (name path before lines action separator after)
+  "Checks that PATH holds BEFORE, brelvane-cli's output for LINES and AFTER."
+  (let ((saved (brelvane-read-bytes path))
+        (expected (concat (encode-coding-string before 'utf-8)
+                          (brelvane-cli-output lines action separator)
+                          (encode-coding-string after 'utf-8))))
+    (brelvane-check (equal saved expected) "%s: saved file\n%s\nexpected\n%s"
+                    name saved expected)))
+
+(defun brelvane-finish ()
+  (message (if (zerop brelvane-failures) "all cases passed"
+             (format "%d checks failed" brelvane-failures)))
+  (kill-emacs (if (zerop brelvane-failures) 0 1)))
+
+(provide 'client_common)

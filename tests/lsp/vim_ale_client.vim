@@ -1,0 +1,155 @@
+" Vim with ALE as the client of brelvane-lsp: the README's linter definition,
+" then for a file with LF and one with CR LF breaks: change a few lines, run
+" ALE's own :ALECodeAction on the selected declaration lines, pick each
+" Brelvane action at its prompt, save, and compare the saved file with
+" brelvane-cli's output for the same lines.
+" Run: vim -N -u NONE -i NONE -n -es -S vim_ale_client.vim, with BRELVANE_LSP,
+" BRELVANE_CLI, TEST_FOLDER and ALE_FOLDER in the environment;
+" BRELVANE_TIME_LINES asks for one timed run instead of the cases.
+set nocompatible encoding=utf-8
+" The README's set-up, with the server's path of the build.
+let &runtimepath = $ALE_FOLDER . ',' . &runtimepath
+filetype plugin on
+call ale#linter#Define('cpp', {
+\   'name': 'brelvane', 'lsp': 'stdio', 'executable': $BRELVANE_LSP, 'command': '%e',
+\   'project_root': {buffer -> fnamemodify(bufname(buffer), ':p:h')},
+\ })
+runtime plugin/ale.vim
+let g:ale_linters = {'cpp': ['brelvane']}
+let g:ale_lint_on_text_changed = 'never'
+
+let s:failures = 0
+function! s:Check(holds, message) abort
+  if !a:holds
+    let s:failures += 1
+    call writefile(['FAIL: ' . a:message], '/dev/stderr', 'a')
+  endif
+endfunction
+
+let s:titles = {
+\   'builder': 'Générer la classe TSample (C++Builder)',
+\   'standard': 'Générer la classe TSample (Standard)',
+\   'cleaned': 'Nettoyer les déclarations',
+\}
+let s:original = ['// 𝄞 Déclarations', '#pragma once', '', 'int  Count;',
+\   'TStrings * Items;', 'char **𝄞Buf;', 'unsigned int Size', '// fin 𝄞']
+
+" ALE asks for the number of the action at its prompt: the one titled
+" s:wanted is typed, and the offered titles are kept. ALE's own file is read
+" first, so that it does not define the prompt again when it is first used.
+runtime autoload/ale/util.vim
+let s:wanted = ''
+let s:offered = []
+function! ale#util#Input(message, value, ...) abort
+  let s:offered = map(filter(split(a:message, "\n"), 'v:val =~# ''^\d\+) '''),
+  \   'substitute(v:val, ''^\d\+) '', "", "")')
+  let l:index = index(s:offered, s:wanted)
+  return l:index < 0 ? '' : string(l:index + 1)
+endfunction
+
+" Checks that the lines of a saved file are the expected ones; else names the
+" first line that differs.
+function! s:CheckLines(name, saved, expected) abort
+  if a:saved ==# a:expected
+    return
+  endif
+  let l:line = 0
+  while l:line < len(a:saved) && l:line < len(a:expected) && a:saved[l:line] ==# a:expected[l:line]
+    let l:line += 1
+  endwhile
+  call s:Check(0, printf('%s: saved file of %d lines, expected %d; line %d is %s, expected %s',
+  \   a:name, len(a:saved), len(a:expected), l:line + 1, strtrans(get(a:saved, l:line, '(none)')),
+  \   strtrans(get(a:expected, l:line, '(none)'))))
+endfunction
+
+" brelvane-cli's output for the lines, as the lines readfile() gives.
+function! s:CliOutput(lines, action, eol) abort
+  let l:declarations = $TEST_FOLDER . '/declarations.txt'
+  let l:separator = a:eol is# 'dos' ? "\r" : ''
+  call writefile(map(copy(a:lines), 'v:val . l:separator') + [''], l:declarations, 'b')
+  let l:command = [$BRELVANE_CLI, '--class', 'TSample', '--eol', a:eol is# 'dos' ? 'crlf' : 'lf']
+  let l:command += a:action is# 'cleaned' ? ['--cleaned'] : ['--style', a:action]
+  let l:output = system(join(map(l:command + [l:declarations], 'shellescape(v:val)')))
+  call s:Check(v:shell_error == 0, 'brelvane-cli runs: ' . l:output)
+  return l:output
+endfunction
+
+" Selects lines first to last (1-based) and picks the action titled `title`;
+" waits for the buffer to change.
+function! s:Pick(first, last, title) abort
+  let s:wanted = a:title
+  let s:offered = []
+  let l:tick = b:changedtick
+  execute 'normal! ' . a:first . 'GV' . a:last . "G\<Esc>"
+  '<,'>ALECodeAction
+  let l:waited = 0
+  while b:changedtick == l:tick && l:waited < 10000
+    sleep 5m
+    let l:waited += 5
+  endwhile
+  call s:Check(index(s:offered, a:title) >= 0,
+  \   'ALE offers ' . a:title . ' among ' . string(s:offered))
+  call s:Check(b:changedtick != l:tick, 'the action changes the buffer')
+endfunction
+
+function! s:Stop() abort
+  call ale#lsp#StopAll()
+endfunction
+
+function! s:RunCase(eol, action) abort
+  let l:name = a:eol . ', ' . a:action
+  let l:folder = $TEST_FOLDER . '/' . a:eol . '-' . a:action
+  call mkdir(l:folder, 'p')
+  let l:path = l:folder . '/TSample.h'
+  let l:separator = a:eol is# 'dos' ? "\r" : ''
+  call writefile(map(copy(s:original), 'v:val . l:separator') + [''], l:path, 'b')
+  execute 'silent edit! ' . fnameescape(l:path)
+  call s:Check(&fileformat is# a:eol, l:name . ': file format ' . &fileformat)
+  " Changes: inside a line after the clef, a new line, and the first line.
+  call setline(6, substitute(getline(6), 'Buf', 'Buffer', ''))
+  call append(6, 'TList* Children;')
+  call setline(1, substitute(getline(1), 'Déclarations', 'Membres', ''))
+  let l:lines = getline(1, '$')
+  call s:Pick(4, 8, s:titles[a:action])
+  silent write
+  let l:expected = map(l:lines[0:2], 'v:val . l:separator')
+  \   + split(s:CliOutput(l:lines[3:7], a:action, a:eol), "\n", 1)[0:-2]
+  \   + map(l:lines[8:], 'v:val . l:separator') + ['']
+  call s:CheckLines(l:name, readfile(l:path, 'b'), l:expected)
+  call s:Stop()
+  silent bwipeout!
+endfunction
+
+function! s:Time(count) abort
+  let l:folder = $TEST_FOLDER . '/timing'
+  call mkdir(l:folder, 'p')
+  let l:path = l:folder . '/TSample.h'
+  let l:lines = map(range(1, a:count), '"int Member" . v:val . ";"')
+  call writefile(l:lines + [''], l:path, 'b')
+  execute 'silent edit! ' . fnameescape(l:path)
+  let l:start = reltime()
+  call s:Pick(1, a:count, s:titles.builder)
+  call writefile([printf('Vim with ALE: %d lines applied in %.3f s', a:count,
+  \   reltimefloat(reltime(l:start)))], '/dev/stderr', 'a')
+  silent write
+  call s:CheckLines('timing', readfile(l:path, 'b'),
+  \   split(s:CliOutput(l:lines, 'builder', 'unix'), "\n", 1))
+  call s:Stop()
+endfunction
+
+try
+  if $BRELVANE_TIME_LINES !=# ''
+    call s:Time(str2nr($BRELVANE_TIME_LINES))
+  else
+    for s:eol in ['unix', 'dos']
+      for s:action in ['builder', 'standard', 'cleaned']
+        call s:RunCase(s:eol, s:action)
+      endfor
+    endfor
+  endif
+catch
+  call s:Check(0, 'the script ran to its end: ' . v:exception . ' at ' . v:throwpoint)
+endtry
+call writefile([s:failures == 0 ? 'all cases passed' : s:failures . ' checks failed'],
+\   '/dev/stderr', 'a')
+execute s:failures == 0 ? 'qall!' : 'cquit!'
