@@ -665,7 +665,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, selected);
         form_->Memo1->setPlainText(QStringLiteral("int Count"));
-        form_->RadioGroup1->SetItemIndex(kStandardStyle);
+        form_->RadioGroup1->SetItemIndex(1);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         TOutputMemo *memo = form_->Memo2;
         QCOMPARE(memo->toPlainText(), kStandardCountWithoutClassName);
