@@ -10,6 +10,8 @@
 #include "memo_text.h"
 #include "run_application.h"
 #include "tapplication.h"
+#include "tmemo.h"
+#include "toutputmemo.h"
 #include "unit1.h"
 
 namespace brelvane::bench {

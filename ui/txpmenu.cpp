@@ -1,9 +1,9 @@
 #include "txpmenu.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -24,7 +24,7 @@ QColor Dimmed(const QColor &color, int level) {
 
 int ControlKind(const QWidget *widget) {
     if (qobject_cast<const QLineEdit *>(widget)) return TXPMenu::xcEdit;
-    if (qobject_cast<const QPlainTextEdit *>(widget)) return TXPMenu::xcMemo;
+    if (qobject_cast<const QAbstractScrollArea *>(widget)) return TXPMenu::xcMemo;
     if (qobject_cast<const QPushButton *>(widget)) return TXPMenu::xcButton;
     if (qobject_cast<const QRadioButton *>(widget)) return TXPMenu::xcRadioButton;
     if (qobject_cast<const QGroupBox *>(widget)) return TXPMenu::xcGroupBox;
@@ -64,8 +64,8 @@ QString TXPMenu::StyleSheet(int kind) const {
                        "%1 { border: 1px solid %2; background: palette(base); }"
                        "%1:focus { border: 1px solid %3; }"
                        "%1:disabled { color: %4; }")
-                .arg(QLatin1String(kind == xcEdit ? "QLineEdit" : "QPlainTextEdit"), border, focus,
-                     disabled);
+                .arg(QLatin1String(kind == xcEdit ? "QLineEdit" : "QAbstractScrollArea"), border,
+                     focus, disabled);
         case xcButton: {
             QString sheet = QStringLiteral(
                                 "QPushButton { border: 1px solid %1; background: %2; "

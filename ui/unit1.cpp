@@ -18,6 +18,8 @@
 #include "interface_font.h"
 #include "memo_text.h"
 #include "tapplication.h"
+#include "tmemo.h"
+#include "toutputmemo.h"
 #include "tradiogroup.h"
 #include "txpmenu.h"
 #include "window_frame.h"
@@ -43,6 +45,8 @@ constexpr Place kButton1{8, 248, 75, 25};
 constexpr Place kMemo2{104, 288, 185, 251};
 constexpr Place kRadioGroup1{8, 177, 89, 65};
 constexpr int kButton2Width = 16;
+// The height of the window's text, for which the memos space their lines.
+constexpr int kTextHeight = 13;
 
 // The narrow/wide toggle: memo widths and the window's outer width.
 constexpr int kNarrowMemoWidth = 186;
@@ -64,13 +68,13 @@ void SetPlace(QWidget *widget, const Place &place) {
     widget->setGeometry(place.left, place.top, place.width, place.height);
 }
 
-QPlainTextEdit *CreateMemo(const char *name, QWidget *parent) {
-    auto *memo = new QPlainTextEdit(parent);
+template <typename Memo>
+Memo *CreateMemo(const char *name, QWidget *parent) {
+    auto *memo = new Memo(parent);
     memo->setObjectName(QLatin1String(name));
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setTabChangesFocus(true);
+    memo->SetTextHeight(kTextHeight);
     return memo;
 }
 
@@ -163,16 +167,17 @@ void TForm1::CreateControls() {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(INT_MAX);
 
-    Memo1 = CreateMemo("Memo1", this);
+    Memo1 = CreateMemo<TMemo>("Memo1", this);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setTabChangesFocus(true);
 
     Button1 = new QPushButton(QStringLiteral("&Générer"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     // Return and Enter press a push button that has the focus.
     Button1->setAutoDefault(true);
 
-    Memo2 = CreateMemo("Memo2", this);
-    Memo2->setReadOnly(true);
-    Memo2->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Read-only, its lines never wrap, and Tab moves the focus on.
+    Memo2 = CreateMemo<TOutputMemo>("Memo2", this);
 
     RadioGroup1 = new TRadioGroup(QStringLiteral("Option"),
                                   {QStringLiteral("C++Builder"), QStringLiteral("Standard")}, this);
@@ -187,7 +192,7 @@ void TForm1::CreateControls() {
     XPMenu1->setObjectName(QStringLiteral("XPMenu1"));
     XPMenu1->Font = InterfaceFont();
     XPMenu1->Apply();
-    for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Memo1, Memo2})
+    for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Memo1})
         HideSelectionWithoutFocus(box);
 
     setTabOrder(Edit1, Memo1);
@@ -280,14 +285,15 @@ void TForm1::Button2Click(QObject *) {
     Button2->setText(narrow ? kNarrowCaption : kWidenCaption);
 }
 
-void TForm1::ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations,
-                     bool failed) {
+void TForm1::ShowRun(GenerationRun &run, const std::u16string &typedDeclarations, bool failed) {
     // A run that failed other than on a member line (memory running out)
     // leaves no text to show: the boxes stay as they were.
     if (failed && !run.failedMemberLine) return;
     if (typedDeclarations != run.cleanedDeclarations)
         ReplaceTextUndoably(*Memo1, ToMemoText(run.cleanedDeclarations));
-    Memo2->setPlainText(ToMemoText(run.output));
+    // The box takes the output itself and leaves the run the text it showed
+    // before, whose memory the next run writes into.
+    Memo2->SwapText(run.output);
 }
 
 void TForm1::SelectMemberLine(std::size_t memberLine) {

@@ -9,11 +9,12 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace brelvane::ui {
 
+class TMemo;
+class TOutputMemo;
 class TRadioGroup;
 class TXPMenu;
 
@@ -26,10 +27,10 @@ public:
     QLabel *Label1;
     QLineEdit *Edit1;
     TXPMenu *XPMenu1;
-    QPlainTextEdit *Memo1;
+    TMemo *Memo1;
     QLabel *Label2;
     QPushButton *Button1;
-    QPlainTextEdit *Memo2;
+    TOutputMemo *Memo2;
     TRadioGroup *RadioGroup1;
     QPushButton *Button2;
 
@@ -52,7 +53,7 @@ private:
     void PlaceButton2();
     // Shows the cleaned declarations and the output as the run left them;
     // the declarations box is rewritten only where the clean-up changed it.
-    void ShowRun(const GenerationRun &run, const std::u16string &typedDeclarations, bool failed);
+    void ShowRun(GenerationRun &run, const std::u16string &typedDeclarations, bool failed);
     void SelectMemberLine(std::size_t memberLine);
 
     // The generator's buffers, kept from run to run so that their memory is reused.

@@ -18,6 +18,8 @@
 
 #include "run_application.h"
 #include "tapplication.h"
+#include "tmemo.h"
+#include "toutputmemo.h"
 #include "unit1.h"
 
 namespace {

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -19,6 +21,8 @@
 #include "memo_text.h"
 #include "run_application.h"
 #include "tapplication.h"
+#include "tmemo.h"
+#include "toutputmemo.h"
 #include "tradiogroup.h"
 #include "txpmenu.h"
 #include "unit1.h"
@@ -89,14 +93,29 @@ QString ExpectedOutput(const QString &className, const QString &declarations,
 
 // True when some pixel of the box is drawn in the colour of a focused selection.
 bool ShowsSelection(QWidget *box) {
-    QWidget *surface =
-        qobject_cast<QPlainTextEdit *>(box) ? static_cast<QPlainTextEdit *>(box)->viewport() : box;
+    auto *scrolled = qobject_cast<QAbstractScrollArea *>(box);
+    QWidget *surface = scrolled ? scrolled->viewport() : box;
     const QColor highlight = box->palette().color(QPalette::Active, QPalette::Highlight);
     const QImage image = surface->grab().toImage();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixelColor(x, y) == highlight) return true;
     return false;
+}
+
+// The pixels of a box's text surface, in device pixels.
+QImage GrabText(QAbstractScrollArea *box) {
+    QCoreApplication::processEvents();
+    return box->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The rows and columns, in device pixels, where two pictures differ.
+QRect Difference(const QImage &a, const QImage &b) {
+    QRect found;
+    for (int y = 0; y < qMin(a.height(), b.height()); ++y)
+        for (int x = 0; x < qMin(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) found |= QRect(x, y, 1, 1);
+    return found;
 }
 
 // The error box as a person meets it, found from a timer while it is open.
@@ -197,8 +216,9 @@ private slots:
         QVERIFY(form_->Memo2->isReadOnly());
         QCOMPARE(form_->findChild<TXPMenu *>(QStringLiteral("XPMenu1")), form_->XPMenu1);
         QVERIFY2(QApplication::focusWidget() == form_->Edit1, qPrintable(FocusName()));
-        for (QPlainTextEdit *memo : {form_->Memo1, form_->Memo2}) {
-            QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(form_->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        for (QAbstractScrollArea *memo : {static_cast<QAbstractScrollArea *>(form_->Memo1),
+                                          static_cast<QAbstractScrollArea *>(form_->Memo2)}) {
             QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
             QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         }
@@ -523,8 +543,198 @@ private slots:
         QTest::keyClicks(form_->Memo2, QStringLiteral("xyz"));
         QCOMPARE(form_->Memo2->toPlainText(), output);
         QTest::keyClick(form_->Memo2, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(form_->Memo2->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'),
-                 output);
+        QCOMPARE(form_->Memo2->selectedText(), output);
+    }
+
+    // Under a line of descenders, the marks of every accented capital are
+    // drawn inside their own line, at whatever scale the test runs
+    // (QT_SCALE_FACTOR): the picture with the accent and the one without
+    // differ only there.
+    void accentsStayInsideTheirLines_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("accented");
+        QTest::addColumn<QString>("plain");
+        for (const char *box : {"Memo1", "Memo2"}) {
+            const QString accented = QStringLiteral(u"ÀÉÎÕÜÑ");
+            const QString plain = QStringLiteral("AEIOUN");
+            for (int i = 0; i < accented.size(); ++i)
+                QTest::addRow("%s, %s", box, qPrintable(accented.mid(i, 1)))
+                    << box << accented.mid(i, 1) << plain.mid(i, 1);
+        }
+    }
+    void accentsStayInsideTheirLines() {
+        QFETCH(QString, box);
+        QFETCH(QString, accented);
+        QFETCH(QString, plain);
+        auto *memo = form_->findChild<QAbstractScrollArea *>(box);
+        const auto show = [this, memo](const QString &capital) {
+            const QString text = QStringLiteral("gjpqy gjpqy\n") + capital + capital;
+            if (memo == form_->Memo1)
+                form_->Memo1->setPlainText(text);
+            else
+                form_->Memo2->setPlainText(text);
+            return GrabText(memo);
+        };
+        const QRect accent = Difference(show(accented), show(plain));
+        const qreal scale = memo->viewport()->devicePixelRatioF();
+        const qreal top =
+            box == QLatin1String("Memo1") ? form_->Memo1->LineTop(1) : form_->Memo2->LineTop(1);
+        const qreal pitch =
+            box == QLatin1String("Memo1") ? form_->Memo1->Pitch() : form_->Memo2->Pitch();
+        const qreal previousTop =
+            box == QLatin1String("Memo1") ? form_->Memo1->LineTop(0) : form_->Memo2->LineTop(0);
+        QCOMPARE(top - previousTop, pitch);
+        // The pitch of a text 13 pixels high, in whole device pixels.
+        QVERIFY2(pitch * scale >= 13 * scale - 0.01 && pitch * scale < 13 * scale + 1,
+                 qPrintable(QString::number(pitch)));
+        QVERIFY2(!accent.isEmpty(), "no accent drawn");
+        const QRect line(0, qFloor(top * scale + 0.01), memo->viewport()->width() * 2,
+                         qCeil(pitch * scale - 0.01));
+        QVERIFY2(line.contains(accent),
+                 qPrintable(QStringLiteral("accent in rows %1 to %2, line in rows %3 to %4")
+                                .arg(accent.top())
+                                .arg(accent.bottom())
+                                .arg(line.top())
+                                .arg(line.bottom())));
+    }
+
+    // What the user pastes is what the box shows, non-breaking spaces included.
+    void copyGivesTheTextAsShown_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Memo1, Ctrl+C") << "Memo1" << false;
+        QTest::newRow("Memo2, Ctrl+C") << "Memo2" << false;
+        QTest::newRow("Memo1, menu") << "Memo1" << true;
+        QTest::newRow("Memo2, menu") << "Memo2" << true;
+    }
+    void copyGivesTheTextAsShown() {
+        QFETCH(QString, box);
+        QFETCH(bool, byMenu);
+        form_->Edit1->setText(QStringLiteral(u"T\u00A0Nom"));
+        form_->Memo1->setPlainText(QStringLiteral(u"int\u00A0a\nchar b"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QGuiApplication::clipboard()->clear();
+        auto *memo = form_->findChild<QWidget *>(box);
+        memo->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        if (byMenu) {
+            const std::unique_ptr<QMenu> menu(box == QLatin1String("Memo1")
+                                                  ? form_->Memo1->createStandardContextMenu()
+                                                  : form_->Memo2->createStandardContextMenu());
+            for (QAction *action : menu->actions())
+                if (action->text().startsWith(QStringLiteral("Co&pier")) ||
+                    action->text().remove('&').startsWith(QStringLiteral("Copier")))
+                    action->trigger();
+        } else {
+            QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        }
+        // The declarations box's own plain text turns them into spaces.
+        const QString shown =
+            box == QLatin1String("Memo1")
+                ? ToQString(ReadMemoText(*form_->Memo1)).replace(QStringLiteral("\r\n"), "\n")
+                : form_->Memo2->toPlainText();
+        QVERIFY(shown.contains(QChar(0xA0)));
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+    }
+
+    // The output box answers the keys and the mouse of a read-only text box.
+    void outputSelectionByKeysAndMouse_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("selected");
+        // The keys, one letter each: d Shift+Down, e Shift+End, r Shift+Right,
+        // l Shift+Left, w Ctrl+Shift+Right, n Down, E End, h Shift+Home, k Ctrl+Shift+End.
+        QTest::newRow("Shift+Down twice") << "dd"
+                                          << "//---------------------------------------------------"
+                                             "------------------------\nclass \n";
+        QTest::newRow("Shift+End") << "e"
+                                   << "//---------------------------------------------------------"
+                                      "------------------";
+        QTest::newRow("Shift+Right over the break") << "nEr"
+                                                    << "\n";
+        QTest::newRow("Shift+Right, Shift+Left") << "rrrl"
+                                                 << "//";
+        QTest::newRow("Ctrl+Shift+Right, a word") << "nnnnw"
+                                                  << "    ";
+        QTest::newRow("Shift+Home from the end") << "nnnnEh"
+                                                 << "    int FCount;";
+        QTest::newRow("Ctrl+Shift+End from the last line") << "nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn"
+                                                              "k"
+                                                           << "}\n";
+    }
+    void outputSelectionByKeysAndMouse() {
+        QFETCH(QString, keys);
+        QFETCH(QString, selected);
+        form_->Memo1->setPlainText(QStringLiteral("int Count"));
+        form_->RadioGroup1->SetItemIndex(1);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        TOutputMemo *memo = form_->Memo2;
+        QCOMPARE(memo->toPlainText(), kStandardCountWithoutClassName);
+        memo->setFocus(Qt::TabFocusReason);
+        for (QChar key : keys) {
+            struct Press {
+                char letter;
+                Qt::Key key;
+                Qt::KeyboardModifiers modifiers;
+            };
+            static const Press presses[] = {
+                {'d', Qt::Key_Down, Qt::ShiftModifier},
+                {'e', Qt::Key_End, Qt::ShiftModifier},
+                {'r', Qt::Key_Right, Qt::ShiftModifier},
+                {'l', Qt::Key_Left, Qt::ShiftModifier},
+                {'w', Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier},
+                {'n', Qt::Key_Down, Qt::NoModifier},
+                {'E', Qt::Key_End, Qt::NoModifier},
+                {'h', Qt::Key_Home, Qt::ShiftModifier},
+                {'k', Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier},
+            };
+            for (const Press &press : presses)
+                if (press.letter == key.toLatin1())
+                    QTest::keyClick(memo, press.key, press.modifiers);
+        }
+        QCOMPARE(memo->selectedText(), selected);
+        // Typing changes nothing; the selection stays.
+        QTest::keyClicks(memo, QStringLiteral("xyz"));
+        QTest::keyClick(memo, Qt::Key_Delete);
+        QCOMPARE(memo->toPlainText(), kStandardCountWithoutClassName);
+        QCOMPARE(memo->selectedText(), selected);
+    }
+
+    void outputSelectionByMouseAndScrolling() {
+        QString many;
+        for (int i = 0; i < 300; ++i) many += QStringLiteral("int Value%1\n").arg(i);
+        form_->Memo1->setPlainText(many);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        TOutputMemo *memo = form_->Memo2;
+        QWidget *surface = memo->viewport();
+        const int pitch = qRound(memo->Pitch());
+        const auto lineMiddle = [memo, pitch](int line) {
+            return qRound(memo->LineTop(static_cast<std::size_t>(line))) + pitch / 2;
+        };
+        // A double click selects a word; a drag from it goes on by whole words.
+        QTest::mouseDClick(surface, Qt::LeftButton, Qt::NoModifier, QPoint(12, lineMiddle(1)));
+        QCOMPARE(memo->selectedText(), QStringLiteral("class"));
+        // A press and a drag with the button held select from line 2 to line 3.
+        QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(4, lineMiddle(2)));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2000, lineMiddle(3)),
+                         surface->mapToGlobal(QPointF(2000, lineMiddle(3))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &move);
+        QTest::mouseRelease(surface, Qt::LeftButton, Qt::NoModifier, QPoint(2000, lineMiddle(3)));
+        QCOMPARE(memo->selectedText(), QStringLiteral("{\nprivate:"));
+        // Page Down scrolls by the lines in sight; Ctrl+End reaches the last line.
+        QScrollBar *vertical = memo->verticalScrollBar();
+        QCOMPARE(vertical->value(), 0);
+        memo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(memo, Qt::Key_PageDown);
+        QTest::keyClick(memo, Qt::Key_PageDown);
+        QVERIFY2(vertical->value() > 0, qPrintable(QString::number(vertical->value())));
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(vertical->value(), vertical->maximum());
+        QCOMPARE(vertical->maximum() + vertical->pageStep(), memo->blockCount());
+        // A long line scrolls sideways instead of wrapping.
+        form_->Memo2->setPlainText(QString(500, QLatin1Char('x')));
+        QCOMPARE(memo->blockCount(), 1);
+        QVERIFY(memo->horizontalScrollBar()->maximum() > 0);
     }
 
     void errorBoxAddsAFullStopAfterCharactersAboveTheDot_data() {
@@ -568,7 +778,7 @@ private slots:
         form_->Memo1->setPlainText(typed);
         form_->RadioGroup1->SetItemIndex(1);
         QList<int> cursorsSeen;
-        connect(form_->Memo2, &QPlainTextEdit::textChanged, this, [&cursorsSeen] {
+        connect(form_->Memo2, &TOutputMemo::textChanged, this, [&cursorsSeen] {
             cursorsSeen.push_back(
                 QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -1);
         });
@@ -704,6 +914,7 @@ private slots:
         QTest::keyClick(selected, Qt::Key_A, Qt::ControlModifier);
         const auto selectedText = [selected] {
             if (auto *edit = qobject_cast<QLineEdit *>(selected)) return edit->selectedText();
+            if (auto *output = qobject_cast<TOutputMemo *>(selected)) return output->selectedText();
             return static_cast<QPlainTextEdit *>(selected)->textCursor().selectedText();
         };
         const QString text = selectedText();
@@ -737,6 +948,8 @@ private slots:
         QCOMPARE(
             ActionTexts(*memoMenu),
             QStringLiteral("Annuler|Rétablir|Couper|Copier|Coller|Supprimer|Tout sélectionner"));
+        const std::unique_ptr<QMenu> outputMenu(form_->Memo2->createStandardContextMenu());
+        QCOMPARE(ActionTexts(*outputMenu), QStringLiteral("Copier|Tout sélectionner"));
         const std::unique_ptr<QMenu> editMenu(form_->Edit1->createStandardContextMenu());
         QVERIFY2(ActionTexts(*editMenu).contains(QStringLiteral("Copier")),
                  qPrintable(ActionTexts(*editMenu)));

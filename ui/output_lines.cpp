@@ -1,0 +1,108 @@
+#include "output_lines.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace brelvane::ui {
+namespace {
+
+constexpr char16_t kLineSeparator = u'\u2028';
+constexpr char16_t kParagraphSeparator = u'\u2029';
+
+bool IsBreak(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == kLineSeparator || c == kParagraphSeparator;
+}
+
+// The position of the first character from `from` on that may be a line
+// break: CR, LF or a character of the U+2028 block; `size` when none is.
+std::size_t FindBreakCandidate(const char16_t *text, std::size_t from, std::size_t size) {
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // Eight characters at a time; the blocks of output hold no break for
+    // dozens of characters.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    const __m128i separatorMask = _mm_set1_epi16(static_cast<short>(0xFFFE));
+    const __m128i separators = _mm_set1_epi16(static_cast<short>(kLineSeparator));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(block, cr), _mm_cmpeq_epi16(block, lf)),
+                         _mm_cmpeq_epi16(_mm_and_si128(block, separatorMask), separators));
+        if (_mm_movemask_epi8(found) != 0) break;
+    }
+#endif
+    for (; i < size; ++i)
+        if (IsBreak(text[i])) return i;
+    return size;
+}
+
+}  // namespace
+
+void OutputLines::Swap(std::u16string &text) {
+    text_.swap(text);
+    FindLines();
+}
+
+void OutputLines::FindLines() {
+    starts_.clear();
+    starts_.push_back(0);
+    longestLine_ = 0;
+    std::size_t longest = 0;
+    const char16_t *text = text_.data();
+    const std::size_t size = text_.size();
+    for (std::size_t i = FindBreakCandidate(text, 0, size); i < size;
+         i = FindBreakCandidate(text, i, size)) {
+        if (!IsBreak(text[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t lineLength = i - starts_.back();
+        if (lineLength > longest) {
+            longest = lineLength;
+            longestLine_ = starts_.size() - 1;
+        }
+        i += (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? 2 : 1;
+        starts_.push_back(i);
+    }
+    if (size - starts_.back() > longest) longestLine_ = starts_.size() - 1;
+}
+
+std::size_t OutputLines::End(std::size_t line) const {
+    if (line + 1 >= starts_.size()) return text_.size();
+    const std::size_t next = starts_[line + 1];
+    const bool crlf =
+        next >= starts_[line] + 2 && text_[next - 2] == u'\r' && text_[next - 1] == u'\n';
+    return next - (crlf ? 2 : 1);
+}
+
+std::u16string_view OutputLines::Line(std::size_t line) const {
+    return std::u16string_view(text_).substr(starts_[line], End(line) - starts_[line]);
+}
+
+std::size_t OutputLines::LineOf(std::size_t position) const {
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
+    return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
+std::u16string OutputLines::Copy(std::size_t from, std::size_t to) const {
+    to = std::min(to, text_.size());
+    if (from >= to) return {};
+    std::u16string copy;
+    copy.reserve(to - from);
+    std::size_t line = LineOf(from);
+    std::size_t position = from;
+    while (position < to) {
+        const std::size_t end = std::min(End(line), to);
+        copy.append(text_, position, end - position);
+        if (line + 1 >= starts_.size() || starts_[line + 1] > to) break;
+        copy.push_back(u'\n');
+        position = starts_[++line];
+    }
+    return copy;
+}
+
+}  // namespace brelvane::ui
