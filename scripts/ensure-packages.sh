@@ -47,6 +47,11 @@ BRELVANE_SCREENSHOT_PACKAGES="xvfb xauth openbox x11-utils xdotool imagemagick"
 # The check on a fresh Debian 12 (scripts/check-fresh), on this machine.
 BRELVANE_FRESH_PACKAGES="mmdebstrap git mount"
 
+# The web page (scripts/web) and its tests: Debian's emscripten compiles the
+# generator to WebAssembly, Node.js assembles the site and drives Chromium,
+# headless, through puppeteer-core from npm.
+BRELVANE_WEB_PACKAGES="emscripten chromium nodejs"
+
 # The format and static checks of .ci/run.
 BRELVANE_CHECK_PACKAGES="clang-format-14 clang-tidy-14"
 
@@ -62,6 +67,7 @@ configure_in() {
     case "$configure_preset" in
         dev) configure_folder=build ;;
         release) configure_folder=build-optimised ;;
+        web) configure_folder=build-wasm ;;
         *) configure_folder="build-$configure_preset" ;;
     esac
     set -- "-DBRELVANE_WERROR=${BRELVANE_WERROR:-OFF}" "$@"
@@ -77,6 +83,29 @@ configure_in() {
 build_in() {
     configure_in "$@"
     cmake --build --preset "$1"
+}
+
+# The web packages. Node.js from outside Debian brings its own npm, which
+# Debian's npm package would replace together with that Node.js: npm is
+# installed only where no npm runs.
+ensure_web_packages() {
+    ensure_packages $BRELVANE_WEB_PACKAGES
+    command -v npm >/dev/null 2>&1 || ensure_packages npm
+}
+
+# Builds the static site build-web/ (index.html and brelvane.mjs) through the
+# web preset; its CMake folder is build-wasm.
+build_web() {
+    build_in web
+}
+
+# Installs the npm modules of the browser tests from their lockfile, without
+# a browser download, when the lockfile is newer than what is installed.
+install_web_test_modules() {
+    if [ ! -f tests/web/node_modules/.package-lock.json ] ||
+        [ tests/web/package-lock.json -nt tests/web/node_modules/.package-lock.json ]; then
+        (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --ignore-scripts)
+    fi
 }
 
 # The build of the run and test commands.

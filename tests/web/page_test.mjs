@@ -1,0 +1,275 @@
+// The web page driven as a person would, in headless Chromium: the layout of
+// the window, the keys, the toggle, a run, the error box, the copies through
+// the clipboard, the downloads, the output view and the page's link.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import {
+    ClipboardText, CloseBrowser, FocusedId, LaunchBrowser, OpenPage, PlaceInClientArea, RunCli,
+} from './browser.mjs';
+
+const kRangeErrorBoxText = "Erreur de vérification d'étendue.";
+
+let browser;
+before(async () => { browser = await LaunchBrowser(); });
+after(async () => { await CloseBrowser(browser); });
+
+async function FreshPage() {
+    const page = await OpenPage(browser);
+    return page;
+}
+
+async function TypeRun(page, className, declarations) {
+    await page.click('#Edit1');
+    await page.keyboard.type(className);
+    await page.keyboard.press('Enter');
+    await page.keyboard.type(declarations);
+}
+
+async function PressAltG(page) {
+    await page.keyboard.down('Alt');
+    await page.keyboard.press('KeyG');
+    await page.keyboard.up('Alt');
+}
+
+async function PressWithControl(page, key) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(key);
+    await page.keyboard.up('Control');
+}
+
+// The lines that the output view draws.
+async function DrawnLines(page) {
+    return page.$$eval('#Memo2 .line', (lines) => lines.map((line) => line.textContent));
+}
+
+describe('the window', () => {
+    test('its controls lie at the places and sizes of the layout table, at any zoom', async () => {
+        const page = await FreshPage();
+        const table = {
+            TForm1: [0, 0, 320, 547],
+            Label1: [8, 8, 89, 17],
+            Label2: [8, 40, 73, 17],
+            Edit1: [103, 8, 121, 21],
+            Memo1: [103, 35, 186, 238],
+            Button1: [8, 248, 75, 25],
+            Memo2: [104, 288, 185, 251],
+            RadioGroup1: [8, 177, 89, 65],
+            Button2: [304, 0, 16, 547],
+        };
+        for (const scale of [1, 1.5, 2]) {
+            await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: scale });
+            for (const [id, place] of Object.entries(table))
+                assert.deepEqual(await PlaceInClientArea(page, id), place, `${id} at scale ${scale}`);
+        }
+        assert.deepEqual(await page.$$eval('#TForm1 [id]', (all) => all.map((e) => e.id)),
+            ['Label1', 'Label2', 'Edit1', 'Memo1', 'Button1', 'Memo2', 'RadioGroup1',
+                'RadioGroup1Caption', 'Button2']);
+        await page.close();
+    });
+
+    test('it starts with empty boxes, C++Builder chosen and the focus in the class-name box', async () => {
+        const page = await FreshPage();
+        assert.equal(await FocusedId(page), 'Edit1');
+        assert.deepEqual(await page.evaluate(() => [
+            Form1.Edit1.value, Form1.Memo1.value, document.querySelector('#RadioGroup1 input:checked').value,
+            Form1.Button2.textContent, Form1.Label1.textContent, Form1.Label2.textContent,
+            Form1.Button1.textContent, document.getElementById('RadioGroup1Caption').textContent,
+            [...document.querySelectorAll('#RadioGroup1 .item')].map((item) => item.textContent.trim()),
+            document.title]),
+        ['', '', 'builder', '>>', 'Nom de la classe :', 'Déclarations :', 'Générer', 'Option',
+            ['C++Builder', 'Standard'], 'Brelvane']);
+        assert.equal(await page.$eval('#Button1 u', (u) => u.textContent), 'G');
+        assert.deepEqual(await DrawnLines(page), ['']);
+        await page.close();
+    });
+
+    test('Enter in the class-name box moves on and types nothing; Tab follows the tab order', async () => {
+        const page = await FreshPage();
+        await page.keyboard.type('TSample');
+        await page.keyboard.press('Enter');
+        assert.equal(await FocusedId(page), 'Memo1');
+        assert.equal(await page.$eval('#Edit1', (e) => e.value), 'TSample');
+        assert.equal(await page.$eval('#Memo1', (e) => e.value), '');
+        // In the declarations box Enter makes a line break and Tab moves on.
+        await page.keyboard.type('int A\nint B');
+        assert.equal(await page.$eval('#Memo1', (e) => e.value), 'int A\nint B');
+        const order = [];
+        for (let i = 0; i < 4; ++i) {
+            await page.keyboard.press('Tab');
+            order.push(await FocusedId(page) || await page.evaluate(() => document.activeElement.value));
+        }
+        assert.deepEqual(order, ['Button1', 'Memo2', 'builder', 'Button2']);
+        await page.close();
+    });
+
+    test('the toggle widens and narrows both boxes and the window', async () => {
+        const page = await FreshPage();
+        const widths = () => page.evaluate(() => [
+            Form1.Memo1.getBoundingClientRect().width, Form1.Memo2.getBoundingClientRect().width,
+            Form1.Frame.getBoundingClientRect().width, Form1.Button2.textContent,
+            Form1.Button2.getBoundingClientRect().right === Form1.TForm1.getBoundingClientRect().right]);
+        assert.deepEqual(await widths(), [186, 185, 328, '>>', true]);
+        await page.click('#Button2');
+        assert.deepEqual(await widths(), [586, 586, 728, '<<', true]);
+        // Return presses the focused button.
+        await page.focus('#Button2');
+        await page.keyboard.press('Enter');
+        assert.deepEqual(await widths(), [186, 186, 328, '>>', true]);
+        await page.click('#Button2');
+        assert.deepEqual(await widths(), [586, 586, 728, '<<', true]);
+        assert.deepEqual(await PlaceInClientArea(page, 'Button2'), [704, 0, 16, 547]);
+        await page.close();
+    });
+});
+
+describe('a run', () => {
+    test('Alt+G and Return on the button generate; the boxes show the cleaned declarations and the class', async () => {
+        const page = await FreshPage();
+        await TypeRun(page, 'TSample', 'int  Count;\nTStrings* Items;');
+        await PressAltG(page);
+        assert.equal(await page.$eval('#Memo1', (e) => e.value), 'int Count\nTStrings *Items');
+        const lines = await DrawnLines(page);
+        assert.equal(lines[1], 'class TSample');
+        assert.ok(lines.includes('    int __fastcall GetCount();'), lines.join('\n'));
+        // Choosing a style changes nothing until the button is pressed.
+        await page.click('#RadioGroup1 input[value="standard"]');
+        assert.deepEqual(await DrawnLines(page), lines);
+        await page.focus('#Button1');
+        await page.keyboard.press('Enter');
+        assert.ok((await DrawnLines(page)).includes('    int GetCount();'));
+        await page.close();
+    });
+
+    test('the error box shows the message, the title and one OK button, then the failing line is selected', async () => {
+        const page = await FreshPage();
+        await TypeRun(page, 'TSample', 'int Count\nint  *;\nchar C');
+        await page.click('#Button1');
+        await page.waitForSelector('#ErrorBox[open]');
+        assert.deepEqual(await page.evaluate(() => {
+            const box = document.getElementById('ErrorBox');
+            return [box.matches(':modal'), document.getElementById('ErrorBoxTitle').textContent,
+                document.getElementById('ErrorBoxText').textContent,
+                [...box.querySelectorAll('button')].map((b) => b.textContent), document.activeElement.id];
+        }), [true, 'Brelvane', kRangeErrorBoxText, ['OK'], 'ErrorBoxOk']);
+        // What the run wrote stays: the cleaned declarations and the class head.
+        assert.equal(await page.$eval('#Memo1', (e) => e.value), 'int Count\nint *\nchar C');
+        assert.equal((await DrawnLines(page))[1], 'class TSample');
+        // The window behind the box takes no click.
+        await page.click('#Button2').catch(() => {});
+        assert.equal(await page.$eval('#Button2', (b) => b.textContent), '>>');
+        await page.keyboard.press('Enter');
+        await page.waitForSelector('#ErrorBox:not([open])');
+        assert.equal(await FocusedId(page), 'Memo1');
+        assert.equal(await page.$eval('#Memo1', (e) => e.value.slice(e.selectionStart, e.selectionEnd)), 'int *');
+        // The window is usable again.
+        await page.click('#Button2');
+        assert.equal(await page.$eval('#Button2', (b) => b.textContent), '<<');
+        await page.close();
+    });
+
+    test('copy puts each text on the clipboard in the chosen line break; download writes the same bytes as brelvane-cli', async () => {
+        const page = await FreshPage();
+        const folder = mkdtempSync(join(tmpdir(), 'brelvane-downloads-'));
+        try {
+            const session = await page.createCDPSession();
+            await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+            const declarations = 'int Count;\nAnsiString Nom;';
+            await TypeRun(page, 'TÉchantillon', declarations);
+            await page.click('#Button1');
+            for (const lineBreak of ['crlf', 'lf']) {
+                await page.click(`input[name="LineBreak"][value="${lineBreak}"]`);
+                const cli = await RunCli(['--class=TÉchantillon', `--eol=${lineBreak}`], declarations);
+                const cleaned = await RunCli(['--class=TÉchantillon', '--cleaned', `--eol=${lineBreak}`], declarations);
+                await page.click('#CopyMemo2');
+                assert.equal(await ClipboardText(page), cli.stdout.toString('utf8'));
+                await page.click('#CopyMemo1');
+                assert.equal(await ClipboardText(page), cleaned.stdout.toString('utf8'));
+                await page.click('#DownloadMemo2');
+                await page.click('#DownloadMemo1');
+                const names = ['TÉchantillon.h', 'TÉchantillon-declarations.txt'];
+                for (let tries = 0; tries < 100 && !names.every((n) => readdirSync(folder).includes(n)); ++tries)
+                    await new Promise((done) => setTimeout(done, 50));
+                assert.deepEqual(readFileSync(join(folder, names[0])), cli.stdout, `output, ${lineBreak}`);
+                assert.deepEqual(readFileSync(join(folder, names[1])), cleaned.stdout, `declarations, ${lineBreak}`);
+                for (const name of readdirSync(folder)) rmSync(join(folder, name));
+            }
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+        await page.close();
+    });
+
+    test('the link keeps the run: opened again, it reproduces it', async () => {
+        const page = await FreshPage();
+        await TypeRun(page, 'TLien', 'int  A;\nchar *B');
+        await page.click('#RadioGroup1 input[value="standard"]');
+        await page.click('#Button1');
+        const url = page.url();
+        const drawn = await DrawnLines(page);
+        assert.match(url, /#classe=TLien&style=standard&declarations=/);
+        await page.close();
+        const again = await OpenPage(browser, url);
+        assert.deepEqual([await again.$eval('#Edit1', (e) => e.value), await again.$eval('#Memo1', (e) => e.value),
+            await again.$eval('#RadioGroup1 input:checked', (e) => e.value)], ['TLien', 'int A\nchar *B', 'standard']);
+        await again.waitForFunction(() => document.querySelectorAll('#Memo2 .line').length > 1);
+        assert.deepEqual(await DrawnLines(again), drawn);
+        await again.close();
+    });
+});
+
+describe('the output view', () => {
+    test('draws only its visible lines and scrolls, selects and copies like a text box', async () => {
+        const page = await FreshPage();
+        const members = Array.from({ length: 2000 }, (_, i) => `int Member${i}`).join('\n');
+        await page.click('#Edit1');
+        await page.keyboard.type('TGrand');
+        await page.$eval('#Memo1', (memo, text) => { memo.value = text; }, members);
+        await page.click('#Button1');
+        const lineCount = await page.evaluate(() => Form1.generator.lineCount);
+        assert.ok(lineCount > 40000, `${lineCount} lines`);
+        assert.ok((await DrawnLines(page)).length < 30);
+        const fullText = (await RunCli(['--class=TGrand'], members)).stdout.toString('utf8');
+        const fullLines = fullText.split('\r\n');
+
+        // The keyboard: Ctrl+End goes to the last line, Page Up a page back.
+        await page.click('#Memo2');
+        await PressWithControl(page, 'End');
+        const end = await DrawnLines(page);
+        assert.deepEqual(end.slice(-3), fullLines.slice(-3));
+        await page.keyboard.press('PageUp');
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('End');
+        await page.keyboard.up('Shift');
+        await PressWithControl(page, 'KeyC');
+        const [anchor, caret] = await page.evaluate(() => [Form1.view.anchor, Form1.view.position]);
+        assert.equal(caret.line, anchor.line + 1);
+        assert.equal(caret.column, fullLines[caret.line].length);
+        assert.equal(await ClipboardText(page),
+            `${fullLines[anchor.line].slice(anchor.column)}\r\n${fullLines[caret.line]}`);
+
+        // The mouse: a drag from the start of the second line to the end of the third.
+        await page.click('#Memo2');
+        await PressWithControl(page, 'Home');
+        const box = await page.$eval('#Memo2', (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top]; });
+        await page.mouse.move(box[0] + 3, box[1] + 13 + 6);
+        await page.mouse.down();
+        await page.mouse.move(box[0] + 150, box[1] + 2 * 13 + 6, { steps: 4 });
+        await page.mouse.up();
+        await PressWithControl(page, 'KeyC');
+        assert.equal(await ClipboardText(page), `${fullLines[1]}\r\n${fullLines[2]}`);
+
+        // Select all and copy gives the whole class, in the chosen line break.
+        await page.click('input[name="LineBreak"][value="lf"]');
+        await page.click('#Memo2');
+        await PressWithControl(page, 'KeyA');
+        await PressWithControl(page, 'KeyC');
+        assert.equal(await ClipboardText(page), fullText.replaceAll('\r\n', '\n'));
+        assert.deepEqual(page.problems, []);
+        await page.close();
+    });
+});

@@ -1,0 +1,116 @@
+#include "web_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "line_breaks.h"
+
+namespace brelvane::web {
+namespace {
+
+// Puts the class name and the declarations into the run's input and runs it.
+bool Generate(WebRun &run, std::string_view className, std::string_view declarations, int style) {
+    char *input = run.InputBuffer(className.size() + declarations.size());
+    std::memcpy(input, className.data(), className.size());
+    std::memcpy(input + className.size(), declarations.data(), declarations.size());
+    return run.Generate(className.size(), declarations.size(), style);
+}
+
+std::vector<std::u16string> OutputLines(const WebRun &run) {
+    std::vector<std::u16string> lines;
+    const std::vector<std::uint32_t> &starts = run.LineStarts();
+    for (std::size_t line = 0; line < run.LineCount(); ++line)
+        lines.push_back(run.Output().substr(starts[line], starts[line + 1] - 2 - starts[line]));
+    return lines;
+}
+
+TEST(AppendLineStarts, FindsEachCrLfWhereverItFallsInABlock) {
+    struct Case {
+        std::u16string_view text;
+        std::vector<std::uint32_t> starts;
+    };
+    const Case cases[] = {
+        {u"", {}},
+        {u"\r\n", {2}},
+        {u"a\rb\nc", {}},  // a lone CR or LF is no line break
+        {u"\n\r\n\r", {3}},
+        {u"1234567\r\n", {9}},  // the CR ends one block of eight, the LF starts the next
+        {u"12345678\r\n90123456\r\n\r\n", {10, 20, 22}},
+        {u"0123456789abcdef0123\r\nxyz", {22}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text).size()));
+        std::vector<std::uint32_t> starts;
+        AppendLineStarts(c.text, starts);
+        EXPECT_EQ(c.starts, starts);
+    }
+}
+
+TEST(WebRun, IndexesTheOutputLinesAndTheLongest) {
+    WebRun run;
+    ASSERT_TRUE(Generate(run, "TSample", "int Count;\nTStrings *ItemsOfTheSampleWithALongName;",
+                         kStandardStyle));
+    const std::vector<std::u16string> lines = OutputLines(run);
+    ASSERT_GE(lines.size(), 3U);
+    EXPECT_EQ(u"class TSample", lines[1]);
+    // The output ends with CR LF: an empty line follows, as in a text box.
+    EXPECT_EQ(u"", lines.back());
+    std::u16string joined;
+    for (std::size_t line = 0; line + 1 < lines.size(); ++line) joined += lines[line] + u"\r\n";
+    EXPECT_EQ(run.Output(), joined);
+    // Longer than the separator line of 77 characters.
+    EXPECT_EQ(
+        u"void TSample::SetItemsOfTheSampleWithALongName(TStrings* PItemsOfTheSampleWithALongName)",
+        lines[run.LongestLine()]);
+}
+
+TEST(WebRun, EncodesEachTextInTheChosenLineBreak) {
+    WebRun run;
+    ASSERT_TRUE(Generate(run, "T\xc3\xa9", "int  \xf0\x9f\x98\x80;\r\n\tchar* N", kStandardStyle));
+    EXPECT_EQ("int \xf0\x9f\x98\x80\r\nchar *N",
+              run.EncodeText(RunText::kCleanedDeclarations, LineBreak::kCrLf));
+    EXPECT_EQ("int \xf0\x9f\x98\x80\nchar *N",
+              run.EncodeText(RunText::kCleanedDeclarations, LineBreak::kLf));
+    const std::string crlf = run.EncodeText(RunText::kOutput, LineBreak::kCrLf);
+    EXPECT_EQ(EncodeUtf8(run.Output()), crlf);
+    const std::string lf = run.EncodeText(RunText::kOutput, LineBreak::kLf);
+    std::string expected = crlf;
+    for (std::size_t at = expected.find("\r\n"); at != std::string::npos;
+         at = expected.find("\r\n", at))
+        expected.erase(at, 1);
+    EXPECT_EQ(expected, lf);
+    EXPECT_NE(std::string::npos, lf.find("class T\xc3\xa9\n"));
+}
+
+TEST(WebRun, AFailedRunKeepsItsLineItsMessageAndWhatItWrote) {
+    WebRun run;
+    EXPECT_FALSE(Generate(run, "TSample", "int Count\r\nint *\r\nchar C", kCppBuilderStyle));
+    EXPECT_EQ(std::string("Erreur de v\xc3\xa9rification d'\xc3\xa9tendue"), run.Message());
+    EXPECT_EQ(1, run.FailedMemberLine());
+    const std::vector<std::u16string> lines = OutputLines(run);
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(u"class TSample", lines[1]);
+    // The next run starts afresh.
+    EXPECT_TRUE(Generate(run, "TSample", "int Count", kCppBuilderStyle));
+    EXPECT_EQ("", run.Message());
+    EXPECT_EQ(-1, run.FailedMemberLine());
+}
+
+TEST(WebRun, RefusesInputThatIsNotUtf8OrLongerThanItsBuffer) {
+    WebRun run;
+    EXPECT_FALSE(Generate(run, "T", "int A\xff", kStandardStyle));
+    EXPECT_EQ("Texte UTF-8 non valide \xc3\xa0 l'octet 5", run.Message());
+    run.InputBuffer(3);
+    EXPECT_FALSE(run.Generate(2, 2, kStandardStyle));
+    EXPECT_EQ(std::string("Entr\xc3\xa9"
+                          "e plus longue que sa m\xc3\xa9moire"),
+              run.Message());
+    EXPECT_EQ(1U, run.LineCount());
+}
+
+}  // namespace
+}  // namespace brelvane::web

@@ -1,0 +1,49 @@
+// The functions that the page's JavaScript calls on a WebRun. Sizes and
+// positions are those of the generator's memory: bytes of UTF-8, code units
+// of UTF-16.
+#include <cstddef>
+#include <cstdint>
+
+#include "web_run.h"
+
+using brelvane::web::LineBreak;
+using brelvane::web::RunText;
+using brelvane::web::WebRun;
+
+extern "C" {
+
+WebRun *brelvane_run_create() { return new WebRun(); }
+
+void brelvane_run_destroy(WebRun *run) { delete run; }
+
+char *brelvane_run_input(WebRun *run, std::size_t size) { return run->InputBuffer(size); }
+
+// 1 when the run succeeded, 0 when it failed.
+int brelvane_run_generate(WebRun *run, std::size_t classNameBytes, std::size_t declarationBytes,
+                          int style) {
+    return run->Generate(classNameBytes, declarationBytes, style) ? 1 : 0;
+}
+
+const char *brelvane_run_message(WebRun *run) { return run->Message().c_str(); }
+
+std::int32_t brelvane_run_failed_member_line(WebRun *run) { return run->FailedMemberLine(); }
+
+// Encodes a text (0 the cleaned declarations, 1 the output) with a line break
+// (0 CR LF, 1 LF) and returns its size; brelvane_run_encoded gives its bytes.
+std::size_t brelvane_run_encode(WebRun *run, int text, int lineBreak) {
+    return run->EncodeText(static_cast<RunText>(text), static_cast<LineBreak>(lineBreak)).size();
+}
+
+const char *brelvane_run_encoded(WebRun *run) { return run->EncodedText().data(); }
+
+void brelvane_run_release_encoded(WebRun *run) { run->ReleaseEncodedText(); }
+
+const char16_t *brelvane_run_output(WebRun *run) { return run->Output().data(); }
+
+std::size_t brelvane_run_line_count(WebRun *run) { return run->LineCount(); }
+
+const std::uint32_t *brelvane_run_line_starts(WebRun *run) { return run->LineStarts().data(); }
+
+std::size_t brelvane_run_longest_line(WebRun *run) { return run->LongestLine(); }
+
+}  // extern "C"

@@ -1,0 +1,130 @@
+// The generator in WebAssembly as JavaScript sees it: a run kept in the
+// generator's memory (createGenerator) and one call that returns its texts
+// (generate). Texts cross as UTF-8; the output stays in the generator's
+// memory until a line or a text of it is asked for.
+
+const kStyleIndexes = Object.freeze({ builder: 0, standard: 1 });
+const kCleanedDeclarations = 0;
+const kOutput = 1;
+const kLineBreaks = Object.freeze({ crlf: 0, lf: 1 });
+const kUtf8Encoder = new TextEncoder();
+const kUtf8Decoder = new TextDecoder('utf-8');
+const kUtf16Decoder = new TextDecoder('utf-16le');
+
+function StyleIndex(style) {
+    if (Object.hasOwn(kStyleIndexes, style)) return kStyleIndexes[style];
+    throw new RangeError(`style inconnu : ${JSON.stringify(style)} (builder ou standard)`);
+}
+
+function LineBreakIndex(lineBreak) {
+    if (Object.hasOwn(kLineBreaks, lineBreak)) return kLineBreaks[lineBreak];
+    throw new RangeError(`fin de ligne inconnue : ${JSON.stringify(lineBreak)} (crlf ou lf)`);
+}
+
+// One generation run in the generator's memory, reused from run to run.
+class GeneratorRun {
+    constructor(module) {
+        this.module = module;
+        this.run = module._brelvane_run_create();
+    }
+
+    // Runs one generation. The cleaned declarations come back as text; the
+    // output stays in the generator's memory (lineCount, Line, Text, Bytes).
+    Generate(className, declarations, style) {
+        const m = this.module;
+        const styleIndex = StyleIndex(style);
+        const room = (className.length + declarations.length) * 3;
+        const at = m._brelvane_run_input(this.run, room) >>> 0;
+        // The memory may have grown: its view is taken after the call.
+        const heap = m.HEAPU8;
+        const name = kUtf8Encoder.encodeInto(className, heap.subarray(at, at + room));
+        const typed = kUtf8Encoder.encodeInto(
+            declarations, heap.subarray(at + name.written, at + room));
+        const succeeded = m._brelvane_run_generate(this.run, name.written, typed.written, styleIndex);
+        const failedMemberLine = m._brelvane_run_failed_member_line(this.run);
+        return {
+            cleanedDeclarations: this.Text(kCleanedDeclarations, 'crlf'),
+            failedMemberLine: failedMemberLine < 0 ? null : failedMemberLine,
+            error: succeeded ? null : this.ReadMessage(),
+        };
+    }
+
+    ReadMessage() {
+        const m = this.module;
+        const at = m._brelvane_run_message(this.run) >>> 0;
+        const end = m.HEAPU8.indexOf(0, at);
+        return kUtf8Decoder.decode(m.HEAPU8.subarray(at, end));
+    }
+
+    // The bytes of a text of the last run (kCleanedDeclarations or kOutput) in
+    // UTF-8, each CR LF written as `lineBreak` ('crlf' or 'lf'), copied out of
+    // the generator's memory.
+    Bytes(text, lineBreak) {
+        const m = this.module;
+        const size = m._brelvane_run_encode(this.run, text, LineBreakIndex(lineBreak)) >>> 0;
+        const at = m._brelvane_run_encoded(this.run) >>> 0;
+        const bytes = m.HEAPU8.slice(at, at + size);
+        m._brelvane_run_release_encoded(this.run);
+        return bytes;
+    }
+
+    Text(text, lineBreak) {
+        const m = this.module;
+        const size = m._brelvane_run_encode(this.run, text, LineBreakIndex(lineBreak)) >>> 0;
+        const at = m._brelvane_run_encoded(this.run) >>> 0;
+        const decoded = kUtf8Decoder.decode(m.HEAPU8.subarray(at, at + size));
+        m._brelvane_run_release_encoded(this.run);
+        return decoded;
+    }
+
+    // The output's lines: the pieces between its CR LFs, the last possibly empty.
+    get lineCount() { return this.module._brelvane_run_line_count(this.run) >>> 0; }
+
+    get longestLine() { return this.module._brelvane_run_longest_line(this.run) >>> 0; }
+
+    Line(line) {
+        const m = this.module;
+        const starts = (m._brelvane_run_line_starts(this.run) >>> 0) / 4;
+        const output = (m._brelvane_run_output(this.run) >>> 0) / 2;
+        const start = m.HEAPU32[starts + line];
+        const end = m.HEAPU32[starts + line + 1] - 2;
+        return kUtf16Decoder.decode(m.HEAPU16.subarray(output + start, output + end));
+    }
+
+    // Lines [first, last) joined by `lineBreak` (a text, such as '\r\n').
+    JoinLines(first, last, lineBreak) {
+        const lines = [];
+        for (let line = first; line < last; ++line) lines.push(this.Line(line));
+        return lines.join(lineBreak);
+    }
+}
+
+let generatorModule = null;
+
+// Resolves to the generator's module, compiled once.
+function LoadGenerator() {
+    generatorModule ??= createBrelvaneModule();
+    return generatorModule;
+}
+
+// Resolves to a new run in the generator's memory.
+async function createGenerator() {
+    return new GeneratorRun(await LoadGenerator());
+}
+
+let sharedRun = null;
+
+// Generates the class `className` from `declarations` in `style` ('builder'
+// or 'standard'). Resolves to {cleanedDeclarations, output, failedMemberLine,
+// error}: the texts with CR LF line breaks, the failing member line counted
+// from 0 (or null), and the error's message when the run failed (or null).
+async function generate(className, declarations, style = 'builder') {
+    sharedRun ??= await createGenerator();
+    const result = sharedRun.Generate(String(className), String(declarations), style);
+    return {
+        cleanedDeclarations: result.cleanedDeclarations,
+        output: sharedRun.Text(kOutput, 'crlf'),
+        failedMemberLine: result.failedMemberLine,
+        error: result.error,
+    };
+}

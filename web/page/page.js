@@ -1,0 +1,279 @@
+// The window as a page: the controls of TForm1 in the places of its layout
+// table, the Enter key of the class-name box, Alt+G, the narrow/wide toggle,
+// the error box, and beside the window the copy and download of each text in
+// the chosen line break and the state kept in the page's link.
+
+// The layout at 96 pixels per inch, in the client area: left, top, width, height.
+const kClientWidth = 320;
+const kClientHeight = 547;
+const kPlaces = {
+    Label1: [8, 8, 89, 17],
+    Label2: [8, 40, 73, 17],
+    Edit1: [103, 8, 121, 21],
+    Memo1: [103, 35, 186, 238],
+    Button1: [8, 248, 75, 25],
+    Memo2: [104, 288, 185, 251],
+    RadioGroup1: [8, 177, 89, 65],
+};
+const kButton2Width = 16;
+// The items of the radio group share the height below its caption.
+const kItemLeft = 5;
+const kItemsTop = 15;
+const kItemHeight = 17;
+// The window's frame, on each side.
+const kFrameBorder = 4;
+
+// The narrow/wide toggle: memo widths and the window's outer width.
+const kNarrowMemoWidth = 186;
+const kWideMemoWidth = 586;
+const kNarrowWindowWidth = 328;
+const kWideWindowWidth = 728;
+const kWidenCaption = '>>';
+const kNarrowCaption = '<<';
+
+// A link's fragment longer than this is not kept: browsers cut long addresses.
+const kMaxFragmentLength = 1000000;
+
+const Form1 = {};
+for (const name of ['Frame', 'TForm1', 'Label1', 'Label2', 'Edit1', 'Memo1', 'Button1', 'Memo2',
+    'RadioGroup1', 'Button2', 'Status']) {
+    Form1[name] = document.getElementById(name);
+}
+Form1.generator = null;
+Form1.view = new LineView(Form1.Memo2);
+
+function SetPlace(element, [left, top, width, height]) {
+    Object.assign(element.style, {
+        left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px`,
+    });
+}
+
+function PlaceControls() {
+    Form1.Frame.style.width = `${kClientWidth + 2 * kFrameBorder}px`;
+    Form1.TForm1.style.flexBasis = `${kClientHeight}px`;
+    Form1.TForm1.style.width = '100%';
+    for (const [name, place] of Object.entries(kPlaces)) SetPlace(Form1[name], place);
+    // Button2 stays against the right edge at the full client height.
+    Object.assign(Form1.Button2.style, {
+        left: 'auto', right: '0px', top: '0px', width: `${kButton2Width}px`, height: '100%',
+    });
+    const items = Form1.RadioGroup1.querySelectorAll('.item');
+    const height = kPlaces.RadioGroup1[3];
+    const width = kPlaces.RadioGroup1[2];
+    const slot = Math.floor((height - kItemsTop - 4) / items.length);
+    items.forEach((item, i) => SetPlace(item, [kItemLeft, kItemsTop + i * slot +
+        Math.floor((slot - kItemHeight) / 2), width - kItemLeft - 1, kItemHeight]));
+}
+
+function SelectedStyle() {
+    return Form1.RadioGroup1.querySelector('input:checked')?.value ?? 'builder';
+}
+
+function SelectedLineBreak() {
+    return document.querySelector('input[name="LineBreak"]:checked').value;
+}
+
+// A box's text as the generator reads it: every line break as CR LF.
+function ToGeneratorText(boxText) {
+    return boxText.replace(/\r\n|\r|\n/g, '\r\n');
+}
+
+// The next control after `from` in tab order that can take the focus,
+// wrapping from the last control to the first.
+function NextFocusableControl(from) {
+    const controls = [...Form1.TForm1.querySelectorAll('input, textarea, button, [tabindex]')]
+        .filter((control) => !control.disabled && control.getClientRects().length > 0);
+    const at = controls.indexOf(from);
+    return controls.length > 1 ? controls[(at + 1) % controls.length] : null;
+}
+
+function Edit1KeyDown(event) {
+    if (event.key !== 'Enter' || event.isComposing) return;
+    event.preventDefault();
+    NextFocusableControl(Form1.Edit1)?.focus();
+}
+
+// Replaces the declarations box's text as one edit that undo takes back,
+// where the browser can do so in reasonable time.
+function ReplaceMemo1Text(text) {
+    const memo = Form1.Memo1;
+    if (text.length <= 100000 && document.activeElement !== null) {
+        const focused = document.activeElement;
+        memo.focus({ preventScroll: true });
+        memo.select();
+        const replaced = document.execCommand('insertText', false, text);
+        focused.focus({ preventScroll: true });
+        if (replaced && memo.value === text) return;
+    }
+    memo.value = text;
+}
+
+// Selects the member line `memberLine` (from 0) of the declarations box.
+function SelectMemberLine(memberLine) {
+    const memo = Form1.Memo1;
+    const lines = memo.value.split('\n');
+    if (memberLine >= lines.length) return;
+    let start = 0;
+    for (let line = 0; line < memberLine; ++line) start += lines[line].length + 1;
+    memo.focus();
+    memo.setSelectionRange(start, start + lines[memberLine].length);
+    const lineHeight = parseFloat(getComputedStyle(memo).lineHeight) || 13;
+    memo.scrollTop = Math.max(0, memberLine * lineHeight - memo.clientHeight / 2);
+}
+
+// Runs one generation from the boxes as they stand, shows what it wrote, and
+// the error box when it failed.
+async function Button1Click(event) {
+    const clickedAt = event?.timeStamp ?? performance.now();
+    const generator = Form1.generator ?? await Form1.ready;
+    const className = Form1.Edit1.value;
+    const typedBox = Form1.Memo1.value;
+    const typed = ToGeneratorText(typedBox);
+    const style = SelectedStyle();
+    const result = generator.Generate(className, typed, style);
+    Form1.lastRun = result;
+    // A run that failed without a member line (memory ran out) has no
+    // declarations to show.
+    if (result.error === null || result.failedMemberLine !== null) {
+        if (result.cleanedDeclarations !== typed)
+            ReplaceMemo1Text(result.cleanedDeclarations.replaceAll('\r\n', '\n'));
+    }
+    Form1.view.SetSource(generator);
+    KeepStateInLink(className, typedBox, style);
+    requestAnimationFrame(() => setTimeout(() => {
+        Form1.clickToShown = performance.now() - clickedAt;
+        document.dispatchEvent(new Event('brelvane-shown'));
+    }));
+    if (result.error !== null) {
+        await ShowErrorBox(result.error);
+        if (result.failedMemberLine !== null) SelectMemberLine(result.failedMemberLine);
+    }
+}
+
+function Button2Click() {
+    const narrow = Form1.Button2.textContent === kWidenCaption;
+    const memoWidth = narrow ? kWideMemoWidth : kNarrowMemoWidth;
+    Form1.Memo1.style.width = `${memoWidth}px`;
+    Form1.Memo2.style.width = `${memoWidth}px`;
+    Form1.Frame.style.width = `${narrow ? kWideWindowWidth : kNarrowWindowWidth}px`;
+    Form1.Button2.textContent = narrow ? kNarrowCaption : kWidenCaption;
+}
+
+// The bytes of a box's text in the chosen line break, as copied and downloaded.
+function TextOf(name, lineBreak) {
+    if (name === 'Memo1') {
+        const text = ToGeneratorText(Form1.Memo1.value);
+        return lineBreak === 'lf' ? text.replaceAll('\r\n', '\n') : text;
+    }
+    return Form1.generator ? Form1.generator.Text(1, lineBreak) : '';
+}
+
+function TextBytes(name, lineBreak = SelectedLineBreak()) {
+    if (name === 'Memo1') return new TextEncoder().encode(TextOf(name, lineBreak));
+    return Form1.generator ? Form1.generator.Bytes(1, lineBreak) : new Uint8Array();
+}
+
+let pendingCopy = null;
+
+// Puts `text` on the clipboard through the page's own copy event.
+function CopyText(text) {
+    pendingCopy = text;
+    try {
+        return document.execCommand('copy');
+    } finally {
+        pendingCopy = null;
+    }
+}
+
+function OnCopy(event) {
+    let text = pendingCopy;
+    if (text === null && document.activeElement === Form1.Memo2 && Form1.view.HasSelection())
+        text = Form1.view.SelectedText(SelectedLineBreak() === 'lf' ? '\n' : '\r\n');
+    if (text === null) return;
+    event.clipboardData.setData('text/plain', text);
+    event.preventDefault();
+}
+
+function FileBaseName() {
+    const name = Form1.Edit1.value.replace(/[\\/:*?"<>|\u0000-\u001f]/g, '_').trim();
+    return name === '' || name === '.' || name === '..' ? 'Classe' : name;
+}
+
+function DownloadText(name) {
+    const bytes = TextBytes(name);
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name === 'Memo1' ? `${FileBaseName()}-declarations.txt` : `${FileBaseName()}.h`;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    ShowStatus(`${link.download} : ${bytes.length} octets.`);
+}
+
+function ShowStatus(text) {
+    Form1.Status.textContent = text;
+}
+
+// The state of a run in the page's link, after the "#": never sent anywhere.
+function KeepStateInLink(className, declarations, style) {
+    const fragment = new URLSearchParams({ classe: className, style, declarations }).toString();
+    if (fragment.length > kMaxFragmentLength) {
+        history.replaceState(null, '', location.pathname + location.search);
+        ShowStatus('Déclarations trop longues pour le lien de la page.');
+        return;
+    }
+    history.replaceState(null, '', `#${fragment}`);
+}
+
+// Fills the boxes from the link and runs them; false when the link holds no run.
+function RunStateFromLink() {
+    if (location.hash.length <= 1) return false;
+    const state = new URLSearchParams(location.hash.slice(1));
+    if (!state.has('declarations')) return false;
+    Form1.Edit1.value = state.get('classe') ?? '';
+    Form1.Memo1.value = state.get('declarations');
+    const item = Form1.RadioGroup1.querySelector(`input[value="${state.get('style') === 'standard' ? 'standard' : 'builder'}"]`);
+    item.checked = true;
+    Button1Click();
+    return true;
+}
+
+function OnKeyDown(event) {
+    if (document.getElementById('ErrorBox').open) return;
+    if (event.altKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyG') {
+        event.preventDefault();
+        Form1.Button1.click();
+    }
+}
+
+function ConnectHandlers() {
+    Form1.Edit1.addEventListener('keydown', Edit1KeyDown);
+    Form1.Button1.addEventListener('click', Button1Click);
+    Form1.Button2.addEventListener('click', Button2Click);
+    document.addEventListener('keydown', OnKeyDown);
+    document.addEventListener('copy', OnCopy);
+    window.addEventListener('hashchange', RunStateFromLink);
+    document.getElementById('ErrorBoxOk').addEventListener('click',
+        () => document.getElementById('ErrorBox').close());
+    for (const name of ['Memo1', 'Memo2']) {
+        document.getElementById(`Copy${name}`).addEventListener('click', () => {
+            const copied = CopyText(TextOf(name, SelectedLineBreak()));
+            ShowStatus(copied ? 'Copié dans le presse-papiers.' : 'Le navigateur a refusé la copie.');
+        });
+        document.getElementById(`Download${name}`).addEventListener('click', () => DownloadText(name));
+    }
+}
+
+PlaceControls();
+ConnectHandlers();
+Form1.view.SetSource(kEmptySource);
+Form1.Edit1.focus();
+Form1.ready = createGenerator().then((generator) => {
+    Form1.generator = generator;
+    Form1.readyAt = performance.now();
+    document.documentElement.dataset.ready = 'true';
+    RunStateFromLink();
+    return generator;
+});
+Form1.TextBytes = TextBytes;
+window.Form1 = Form1;

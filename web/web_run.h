@@ -1,0 +1,66 @@
+// A generation run kept in the generator's memory for the web page: its input
+// and texts cross as UTF-8, and its output stays in UTF-16 with an index of
+// its lines, so that the page reads only the lines that it shows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "brelvane/brelvane.h"
+
+namespace brelvane::web {
+
+// The texts of a run that the page encodes: the cleaned declarations and the
+// class text.
+enum class RunText { kCleanedDeclarations = 0, kOutput = 1 };
+
+// The line break written for each CR LF of an encoded text.
+enum class LineBreak { kCrLf = 0, kLf = 1 };
+
+class WebRun {
+public:
+    // Room for `size` bytes of UTF-8 input: the class name, then the
+    // declarations.
+    char *InputBuffer(std::size_t size);
+
+    // Runs the generation on the input buffer's first `classNameBytes` bytes
+    // as the class name and the `declarationBytes` that follow as the
+    // declarations. False when the run failed: Message() then says why.
+    bool Generate(std::size_t classNameBytes, std::size_t declarationBytes, int style);
+
+    // The message of the last failure, in UTF-8 and closed by a zero byte.
+    const std::string &Message() const noexcept { return message_; }
+    // The member line (from 0) that ended the last run, or -1.
+    std::int32_t FailedMemberLine() const noexcept;
+
+    // Encodes one text of the last run as UTF-8, with `lineBreak` for each
+    // CR LF; the bytes stay until the next call.
+    const std::string &EncodeText(RunText text, LineBreak lineBreak);
+    const std::string &EncodedText() const noexcept { return encoded_; }
+    // Frees the bytes of the last encoded text.
+    void ReleaseEncodedText() noexcept;
+
+    const std::u16string &Output() const noexcept { return run_.output; }
+    // Where each line of the output starts, and then where a line after the
+    // last one would start, so that line i is [starts[i], starts[i + 1] - 2):
+    // the lines are the pieces between the CR LFs, the last one possibly
+    // empty.
+    const std::vector<std::uint32_t> &LineStarts() const noexcept { return lineStarts_; }
+    std::size_t LineCount() const noexcept { return lineStarts_.size() - 1; }
+    // The line with the most code units, the first of them on a tie.
+    std::size_t LongestLine() const noexcept { return longestLine_; }
+
+private:
+    void IndexOutputLines();
+
+    GenerationRun run_;
+    std::string input_;
+    std::string message_;
+    std::string encoded_;
+    std::vector<std::uint32_t> lineStarts_{0, 2};
+    std::size_t longestLine_ = 0;
+};
+
+}  // namespace brelvane::web
