@@ -25,7 +25,8 @@ char *WebRun::InputBuffer(std::size_t size) {
     return input_.data();
 }
 
-bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes, int style) {
+bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
+                      GenerationStyle style) {
     message_.clear();
     bool succeeded = false;
     try {

@@ -28,7 +28,7 @@ public:
     // Runs the generation on the input buffer's first `classNameBytes` bytes
     // as the class name and the `declarationBytes` that follow as the
     // declarations. False when the run failed: Message() then says why.
-    bool Generate(std::size_t classNameBytes, std::size_t declarationBytes, int style);
+    bool Generate(std::size_t classNameBytes, std::size_t declarationBytes, GenerationStyle style);
 
     // The message of the last failure, in UTF-8 and closed by a zero byte.
     const std::string &Message() const noexcept { return message_; }

@@ -13,7 +13,8 @@ namespace brelvane::web {
 namespace {
 
 // Puts the class name and the declarations into the run's input and runs it.
-bool Generate(WebRun &run, std::string_view className, std::string_view declarations, int style) {
+bool Generate(WebRun &run, std::string_view className, std::string_view declarations,
+              GenerationStyle style) {
     char *input = run.InputBuffer(className.size() + declarations.size());
     std::memcpy(input, className.data(), className.size());
     std::memcpy(input + className.size(), declarations.data(), declarations.size());
