@@ -4,6 +4,7 @@
 
 #include "character_scan.h"
 #include "text_operations.h"
+#include "text_rules.h"
 
 namespace brelvane {
 
@@ -18,10 +19,8 @@ void NormaliseLineBreaks(std::u16string_view text, std::u16string &normalised) {
             return;
         }
         normalised.append(text.substr(start, found - start));
-        normalised.append(u"\r\n");
-        const bool pair =
-            text[found] == u'\r' && found + 1 < text.size() && text[found + 1] == u'\n';
-        start = found + (pair ? 2 : 1);
+        normalised.append(kLineBreak);
+        start = found + LineBreakLengthAt(text, found);
     }
 }
 
@@ -92,16 +91,15 @@ public:
                 if (!heldSpace_) i = WriteBlocks(i);
                 if (i == size_) break;
             }
-            const char16_t c = in_[i++];
-            if (c == u'\r' || c == u'\n') {
-                const bool pair = c == u'\r' && i < size_ && in_[i] == u'\n';
-                if (pair)
-                    ++i;
-                else
-                    Reserve(++breaksAdded_);
+            const char16_t c = in_[i];
+            if (const std::size_t breakLength = LineBreakLengthAt({in_, size_}, i)) {
+                i += breakLength;
+                // A lone CR or LF becomes two characters.
+                if (breakLength == 1) Reserve(++breaksAdded_);
                 Break();
-            } else if (c != u';') {
-                HalveSpaces(c);
+            } else {
+                ++i;
+                if (c != u';') HalveSpaces(c);
             }
         }
         EndText();

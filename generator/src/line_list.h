@@ -9,10 +9,9 @@
 
 #include "brelvane/generate_class_text.h"
 #include "text_operations.h"
+#include "text_rules.h"
 
 namespace brelvane {
-
-inline constexpr std::u16string_view kLineBreak = u"\r\n";
 
 // Calls `visit` with each line of `text`: the text is cut at every CR LF, and
 // when it is empty or ends with CR LF no line follows the last break.

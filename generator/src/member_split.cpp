@@ -1,19 +1,17 @@
 #include "member_split.h"
 
+#include "text_rules.h"
+
 namespace brelvane {
 namespace {
 
 constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // The text after the first space less its first character; a character made
 // of a surrogate pair goes whole.
 std::u16string_view PointerNamePart(std::u16string_view namePart) {
     std::size_t drop = namePart.empty() ? 0 : 1;
-    if (namePart.size() >= 2 && IsHighSurrogate(namePart[0]) && IsLowSurrogate(namePart[1]))
-        drop = 2;
+    if (namePart.size() >= 2 && IsSurrogatePair(namePart[0], namePart[1])) drop = 2;
     return namePart.substr(drop);
 }
 
