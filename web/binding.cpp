@@ -18,13 +18,10 @@ void brelvane_run_destroy(WebRun *run) { delete run; }
 
 char *brelvane_run_input(WebRun *run, std::size_t size) { return run->InputBuffer(size); }
 
-// 1 when the run succeeded, 0 when it failed. Style 0 is the "C++Builder"
-// style, every other value the "Standard" one, as in the window's radio group.
+// 1 when the run succeeded, 0 when it failed.
 int brelvane_run_generate(WebRun *run, std::size_t classNameBytes, std::size_t declarationBytes,
-                          int style) {
-    const brelvane::GenerationStyle generationStyle =
-        style == 0 ? brelvane::kCppBuilderStyle : brelvane::kStandardStyle;
-    return run->Generate(classNameBytes, declarationBytes, generationStyle) ? 1 : 0;
+                          std::size_t styleBytes) {
+    return run->Generate(classNameBytes, declarationBytes, styleBytes) ? 1 : 0;
 }
 
 const char *brelvane_run_message(WebRun *run) { return run->Message().c_str(); }

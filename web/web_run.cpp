@@ -1,6 +1,7 @@
 #include "web_run.h"
 
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "line_breaks.h"
@@ -26,17 +27,26 @@ char *WebRun::InputBuffer(std::size_t size) {
 }
 
 bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
-                      GenerationStyle style) {
+                      std::size_t styleBytes) {
     message_.clear();
+    // A run refused before it starts leaves no text of an earlier one.
+    run_.cleanedDeclarations.clear();
+    run_.output.clear();
+    run_.failedMemberLine.reset();
     bool succeeded = false;
     try {
-        if (classNameBytes > input_.size() || declarationBytes > input_.size() - classNameBytes)
-            throw Exception(u"Entrée plus longue que sa mémoire");
         const std::string_view input = input_;
+        if (classNameBytes > input.size() || declarationBytes > input.size() - classNameBytes ||
+            styleBytes > input.size() - classNameBytes - declarationBytes)
+            throw Exception(u"Entrée plus longue que sa mémoire");
+        const std::string_view styleName =
+            input.substr(classNameBytes + declarationBytes, styleBytes);
+        const std::optional<StylePreset> preset = ParsePresetName(styleName);
+        if (!preset) throw Exception(u"Style inconnu : " + DecodeInput(styleName));
         const std::u16string className = DecodeInput(input.substr(0, classNameBytes));
         const std::u16string declarations =
             DecodeInput(input.substr(classNameBytes, declarationBytes));
-        GenerateClassText(className, declarations, style, run_);
+        GenerateClassText(className, declarations, GenerationStyle{*preset}, run_);
         succeeded = true;
     } catch (const Exception &error) {
         message_ = EncodeUtf8(error.Message());

@@ -138,3 +138,15 @@ export function RunCli(args, input) {
         child.stdin.end(Buffer.from(input, 'utf8'));
     });
 }
+
+// Does `action` (a press of the generate button) and waits until the page
+// has shown the run: the output drawn, then the declarations box and the
+// link, then the error box if the run failed.
+export async function AfterRun(page, action) {
+    await page.evaluate(() => {
+        window.runShown = new Promise((resolve) =>
+            document.addEventListener('brelvane-shown', resolve, { once: true }));
+    });
+    await action();
+    await page.evaluate(() => window.runShown);
+}
