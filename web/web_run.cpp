@@ -75,18 +75,10 @@ const std::string &WebRun::EncodeText(RunText text, LineBreak lineBreak) {
     const std::u16string_view source =
         text == RunText::kOutput ? run_.output : run_.cleanedDeclarations;
     encoded_.clear();
-    if (lineBreak == LineBreak::kCrLf) {
-        AppendUtf8(source, encoded_);
-        return encoded_;
-    }
-    std::u16string_view rest = source;
-    for (std::size_t at = rest.find(u"\r\n"); at != std::u16string_view::npos;
-         at = rest.find(u"\r\n")) {
-        AppendUtf8(rest.substr(0, at), encoded_);
-        encoded_ += '\n';
-        rest.remove_prefix(at + 2);
-    }
-    AppendUtf8(rest, encoded_);
+    Utf8Writer writer(lineBreak == LineBreak::kCrLf ? "\r\n" : "\n",
+                      [this](std::string_view bytes) { encoded_ += bytes; });
+    writer.Write(source);
+    writer.Finish();
     return encoded_;
 }
 
