@@ -9,6 +9,7 @@
 
 #include "brelvane/brelvane.h"
 #include "clean_declarations.h"
+#include "clean_declarations_pass_by_pass.h"
 #include "fuzz_text.h"
 #include "line_list.h"
 

@@ -147,7 +147,7 @@ void TOutputMemo::paintEvent(QPaintEvent *event) {
     const qreal left = kMargin - horizontalScrollBar()->value();
     const std::size_t selectionStart = std::min(anchor_, cursor_);
     const std::size_t selectionEnd = std::max(anchor_, cursor_);
-    // As on the platform, the selection shows only while the box has the focus.
+    // The selection shows only while the box has the focus, as in the other boxes.
     const bool showSelection = hasFocus() && selectionStart != selectionEnd;
     const QPalette &colours = palette();
     painter.setPen(colours.color(QPalette::Active, QPalette::Text));

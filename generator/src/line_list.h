@@ -71,7 +71,8 @@ inline char16_t *CopyText(std::u16string_view piece, char16_t *out) noexcept {
 }
 
 // Counts the characters of the lines appended to it, each with its CR LF,
-// without writing them: the same calls that write a section measure it.
+// without writing them: a run measures each section with the same member
+// steps and skeleton lines that later write it into a LineList.
 class LineMeasure {
 public:
     template <typename... Pieces>
