@@ -51,6 +51,8 @@ export async function LaunchBrowser() {
     const args = [
         '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        // A private /dev may have a small /dev/shm.
+        '--disable-dev-shm-usage',
         `--user-data-dir=${profile}`, '--window-size=1000,800',
     ];
     // Chromium refuses to run as root inside its sandbox.

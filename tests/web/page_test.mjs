@@ -160,7 +160,14 @@ describe('a run', () => {
             return [box.matches(':modal'), document.getElementById('ErrorBoxTitle').textContent,
                 document.getElementById('ErrorBoxText').textContent,
                 [...box.querySelectorAll('button')].map((b) => b.textContent), document.activeElement.id];
-        }), [true, 'Brelvane', kRangeErrorBoxText, ['OK'], 'ErrorBoxOk']);
+        }), [true, 'brelvane', kRangeErrorBoxText, ['OK'], 'ErrorBoxOk']);
+        // The box lies over the window.
+        const [frame, box] = await page.evaluate(() => ['Frame', 'ErrorBox'].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom];
+        }));
+        assert.ok(box[0] >= frame[0] && box[1] >= frame[1] && box[2] <= frame[2] && box[3] <= frame[3],
+            `the box at ${box} over the window at ${frame}`);
         // What the run wrote stays: the cleaned declarations and the class head.
         assert.equal(await page.$eval('#Memo1', (e) => e.value), 'int Count\nint *\nchar C');
         assert.equal((await DrawnLines(page))[1], 'class TSample');

@@ -279,10 +279,8 @@ function ConnectHandlers() {
     }
 }
 
-PlaceControls();
-ConnectHandlers();
-Form1.view.SetSource(kEmptySource);
-Form1.Edit1.focus();
+Form1.scriptStartedAt = scriptStartedAt;
+// The generator compiles while the window is laid out.
 Form1.ready = createGenerator().then((generator) => {
     Form1.generator = generator;
     Form1.readyAt = performance.now();
@@ -290,5 +288,10 @@ Form1.ready = createGenerator().then((generator) => {
     RunStateFromLink();
     return generator;
 });
+PlaceControls();
+ConnectHandlers();
+Form1.view.SetSource(kEmptySource);
+Form1.Edit1.focus();
+Form1.controlsReadyAt = performance.now();
 Form1.TextBytes = TextBytes;
 window.Form1 = Form1;
