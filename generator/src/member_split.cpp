@@ -5,7 +5,10 @@
 namespace brelvane {
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 16;
+// The first block is small, so that a fresh run of a few members asks for
+// little memory; each next one doubles, up to 64 Ki characters.
+constexpr std::size_t kFirstBlockSize = std::size_t{1} << 10;
+constexpr std::size_t kLargestBlockSize = std::size_t{1} << 16;
 
 // The text after the first space less its first character; a character made
 // of a surrogate pair goes whole.
@@ -28,7 +31,9 @@ char16_t *NameStore::Allocate(std::size_t count) {
         used_ = 0;
     }
     if (current_ == blocks_.size()) {
-        const std::size_t capacity = count > kBlockSize ? count : kBlockSize;
+        const std::size_t growing =
+            blocks_.size() < 6 ? kFirstBlockSize << blocks_.size() : kLargestBlockSize;
+        const std::size_t capacity = count > growing ? count : growing;
         blocks_.push_back({std::unique_ptr<char16_t[]>(new char16_t[capacity]), capacity});
         used_ = 0;
     }
