@@ -1,8 +1,10 @@
-// The class text generator as one include: the generation run, its styles,
-// its errors and the UTF-8 conversions.
+// The class text generator as one include: the generation run, its styles
+// and their file, its errors and the UTF-8 conversions.
 #pragma once
 
 #include "brelvane/exception.h"
 #include "brelvane/generate_class_text.h"
 #include "brelvane/generation_style.h"
+#include "brelvane/style.h"
+#include "brelvane/style_file.h"
 #include "brelvane/utf8.h"
