@@ -165,7 +165,7 @@ std::vector<Entry> CollectEntries(std::string_view text) {
     return std::move(collector.entries);
 }
 
-void Apply(const Entry &entry, const StyleKey &key, Style &style) {
+void Apply(const Entry &entry, const StyleKey &key, GenerationStyle &style) {
     std::optional<std::string> refused;
     if (entry.hasValue || key.values.empty())
         refused = key.read(style, entry.value);
@@ -176,7 +176,7 @@ void Apply(const Entry &entry, const StyleKey &key, Style &style) {
                       Quoted(entry.key) + " : " + *refused};
 }
 
-Style StyleOf(std::string_view text, const std::vector<Entry> &entries) {
+GenerationStyle StyleOf(std::string_view text, const std::vector<Entry> &entries) {
     // Each key is checked in the order of the file, so that the first fault
     // is the one reported, whatever the number of keys.
     const std::span<const StyleKey> keys = StyleKeys();
@@ -195,11 +195,11 @@ Style StyleOf(std::string_view text, const std::vector<Entry> &entries) {
         first = &entry;
     }
     // The preset first, wherever it stands: the other keys change it.
-    Style style;
+    GenerationStyle style;
     const Entry *basedOn = given.front();
     if (basedOn) {
         Apply(*basedOn, *FindStyleKey(basedOn->key), style);
-        style = PresetStyle(style.BasedOnStyle);
+        style = PresetStyle(style.preset);
     }
     for (const Entry &entry : entries)
         if (&entry != basedOn) Apply(entry, *FindStyleKey(entry.key), style);
@@ -235,7 +235,7 @@ StyleFileResult ParseStyleFile(std::string_view bytes, std::string_view fileName
     return result;
 }
 
-std::string DumpStyle(const Style &style) {
+std::string DumpStyle(const GenerationStyle &style) {
     std::string text = "# Style de Brelvane : chaque clé avec sa valeur (man 5 brelvane-style).\n";
     for (const StyleKey &key : StyleKeys()) {
         text += key.name;

@@ -12,7 +12,6 @@ namespace brelvane {
 namespace {
 
 // The spellings of each kind of choice, in the order of its enumeration.
-constexpr std::string_view kPresets[] = {"builder", "standard", "qt"};
 constexpr std::string_view kNameCases[] = {"AsTyped", "LowerFirst"};
 constexpr std::string_view kAccessLevels[] = {"protected", "public"};
 constexpr std::string_view kPassingStyles[] = {"Value", "ConstReference"};
@@ -34,12 +33,12 @@ std::string Quoted(std::string_view text) {
 }
 
 template <auto member>
-using OptionType = std::remove_cvref_t<decltype(std::declval<Style &>().*member)>;
+using OptionType = std::remove_cvref_t<decltype(std::declval<GenerationStyle &>().*member)>;
 
 template <auto member, const auto &spellings>
 StyleKey ChoiceKey(std::string_view name) {
     return {name, spellings,
-            [](Style &style, std::string_view value) -> std::optional<std::string> {
+            [](GenerationStyle &style, std::string_view value) -> std::optional<std::string> {
                 const auto found = std::find(std::begin(spellings), std::end(spellings), value);
                 if (found == std::end(spellings))
                     return "valeur inconnue " + Quoted(value) + " (" + ListOfValues(spellings) +
@@ -47,7 +46,7 @@ StyleKey ChoiceKey(std::string_view name) {
                 style.*member = static_cast<OptionType<member>>(found - std::begin(spellings));
                 return std::nullopt;
             },
-            [](const Style &style) {
+            [](const GenerationStyle &style) {
                 return std::string(spellings[static_cast<std::size_t>(style.*member)]);
             }};
 }
@@ -69,7 +68,7 @@ template <auto member, bool nameCharactersOnly>
 StyleKey TextKey(std::string_view name) {
     return {name,
             {},
-            [](Style &style, std::string_view value) -> std::optional<std::string> {
+            [](GenerationStyle &style, std::string_view value) -> std::optional<std::string> {
                 if (value.size() > kMaxTextBytes)
                     return "texte trop long (" + std::to_string(kMaxTextBytes) + " octets au plus)";
                 if (nameCharactersOnly && !std::all_of(value.begin(), value.end(), IsNameCharacter))
@@ -82,7 +81,7 @@ StyleKey TextKey(std::string_view name) {
                 style.*member = std::move(decoded.text);
                 return std::nullopt;
             },
-            [](const Style &style) {
+            [](const GenerationStyle &style) {
                 // Quoted, so that a text such as "true" or "null" reads back as itself.
                 std::string text = "'";
                 for (const char c : EncodeUtf8(style.*member)) {
@@ -93,7 +92,7 @@ StyleKey TextKey(std::string_view name) {
             }};
 }
 
-std::optional<std::string> ReadIndentWidth(Style &style, std::string_view value) {
+std::optional<std::string> ReadIndentWidth(GenerationStyle &style, std::string_view value) {
     // Two digits at most: the number is read without any overflow.
     const bool digits =
         !value.empty() && value.size() <= 2 &&
@@ -108,27 +107,30 @@ std::optional<std::string> ReadIndentWidth(Style &style, std::string_view value)
     return std::nullopt;
 }
 
-std::string WriteIndentWidth(const Style &style) { return std::to_string(style.IndentWidth); }
+std::string WriteIndentWidth(const GenerationStyle &style) {
+    return std::to_string(style.IndentWidth);
+}
 
 const std::vector<StyleKey> &AllKeys() {
     static const std::vector<StyleKey> keys = {
-        ChoiceKey<&Style::BasedOnStyle, kPresets>("BasedOnStyle"),
-        TextKey<&Style::FieldPrefix, true>("FieldPrefix"),
-        TextKey<&Style::GetterPrefix, true>("GetterPrefix"),
-        TextKey<&Style::SetterPrefix, true>("SetterPrefix"),
-        TextKey<&Style::ParameterPrefix, true>("ParameterPrefix"),
-        ChoiceKey<&Style::NameCase, kNameCases>("NameCase"),
-        ChoiceKey<&Style::AccessorAccess, kAccessLevels>("AccessorAccess"),
-        ChoiceKey<&Style::ConstGetters, kBooleans>("ConstGetters"),
-        ChoiceKey<&Style::ParameterPassing, kPassingStyles>("ParameterPassing"),
-        ChoiceKey<&Style::GetterReturn, kPassingStyles>("GetterReturn"),
-        ChoiceKey<&Style::EqualityGuard, kBooleans>("EqualityGuard"),
-        TextKey<&Style::GetterAttributes, false>("GetterAttributes"),
-        ChoiceKey<&Style::Noexcept, kBooleans>("Noexcept"),
-        TextKey<&Style::CallingConvention, true>("CallingConvention"),
+        ChoiceKey<&GenerationStyle::preset, kPresetNames>("BasedOnStyle"),
+        TextKey<&GenerationStyle::FieldPrefix, true>("FieldPrefix"),
+        TextKey<&GenerationStyle::GetterPrefix, true>("GetterPrefix"),
+        TextKey<&GenerationStyle::SetterPrefix, true>("SetterPrefix"),
+        TextKey<&GenerationStyle::ParameterPrefix, true>("ParameterPrefix"),
+        ChoiceKey<&GenerationStyle::NameCase, kNameCases>("NameCase"),
+        ChoiceKey<&GenerationStyle::AccessorAccess, kAccessLevels>("AccessorAccess"),
+        ChoiceKey<&GenerationStyle::ConstGetters, kBooleans>("ConstGetters"),
+        ChoiceKey<&GenerationStyle::ParameterPassing, kPassingStyles>("ParameterPassing"),
+        ChoiceKey<&GenerationStyle::GetterReturn, kPassingStyles>("GetterReturn"),
+        ChoiceKey<&GenerationStyle::EqualityGuard, kBooleans>("EqualityGuard"),
+        TextKey<&GenerationStyle::GetterAttributes, false>("GetterAttributes"),
+        ChoiceKey<&GenerationStyle::Noexcept, kBooleans>("Noexcept"),
+        TextKey<&GenerationStyle::CallingConvention, true>("CallingConvention"),
         {"IndentWidth", {}, ReadIndentWidth, WriteIndentWidth},
-        ChoiceKey<&Style::Events, kEventsStyles>("Events"),
-        ChoiceKey<&Style::Properties, kPropertiesStyles>("Properties"),
+        ChoiceKey<&GenerationStyle::SpacesAroundAssignment, kBooleans>("SpacesAroundAssignment"),
+        ChoiceKey<&GenerationStyle::Events, kEventsStyles>("Events"),
+        ChoiceKey<&GenerationStyle::Properties, kPropertiesStyles>("Properties"),
     };
     return keys;
 }
@@ -153,8 +155,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
-
-const std::span<const std::string_view> kPresetNames = kPresets;
 
 std::span<const StyleKey> StyleKeys() { return AllKeys(); }
 

@@ -1,4 +1,4 @@
-// The keys of a style file, one per option of a Style: how each is read from
+// The keys of a style file, one per option of a GenerationStyle: how each is read from
 // a plain value and written back.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "brelvane/style.h"
+#include "brelvane/generation_style.h"
 
 namespace brelvane {
 
@@ -17,9 +17,9 @@ struct StyleKey {
     // a text or a number.
     std::span<const std::string_view> values;
     // Sets the option from a value (UTF-8); returns the reason of a refused one.
-    std::optional<std::string> (*read)(Style &style, std::string_view value);
+    std::optional<std::string> (*read)(GenerationStyle &style, std::string_view value);
     // The value as a style file writes it.
-    std::string (*write)(const Style &style);
+    std::string (*write)(const GenerationStyle &style);
 };
 
 // Every key, BasedOnStyle first, in the order a dump writes them.

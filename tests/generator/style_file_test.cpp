@@ -14,78 +14,90 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Style Parsed(std::string_view text) {
+GenerationStyle Parsed(std::string_view text) {
     const StyleFileResult result = ParseStyleFile(text, ".brelvane");
     EXPECT_FALSE(result.error) << result.error->Message();
-    return result.style.value_or(Style{});
+    return result.style.value_or(GenerationStyle{});
 }
 
 // One key of a file, and what it changes in the preset the file is based on.
 struct KeyCase {
     const char *file;
     StylePreset basedOn;
-    std::function<void(Style &)> change;
+    std::function<void(GenerationStyle &)> change;
 };
 
 TEST(ParseStyleFile, ReadsEveryKey) {
     const KeyCase cases[] = {
-        {"FieldPrefix: m_", StylePreset::Builder, [](Style &s) { s.FieldPrefix = u"m_"; }},
-        {"GetterPrefix: ''", StylePreset::Builder, [](Style &s) { s.GetterPrefix = u""; }},
-        {"GetterPrefix:", StylePreset::Builder, [](Style &s) { s.GetterPrefix = u""; }},
-        {"SetterPrefix: set", StylePreset::Builder, [](Style &s) { s.SetterPrefix = u"set"; }},
+        {"FieldPrefix: m_", StylePreset::Builder,
+         [](GenerationStyle &s) { s.FieldPrefix = u"m_"; }},
+        {"GetterPrefix: ''", StylePreset::Builder,
+         [](GenerationStyle &s) { s.GetterPrefix = u""; }},
+        {"GetterPrefix:", StylePreset::Builder, [](GenerationStyle &s) { s.GetterPrefix = u""; }},
+        {"SetterPrefix: set", StylePreset::Builder,
+         [](GenerationStyle &s) { s.SetterPrefix = u"set"; }},
         {"ParameterPrefix: \"a_\"", StylePreset::Builder,
-         [](Style &s) { s.ParameterPrefix = u"a_"; }},
+         [](GenerationStyle &s) { s.ParameterPrefix = u"a_"; }},
         {"NameCase: LowerFirst", StylePreset::Builder,
-         [](Style &s) { s.NameCase = NameCaseStyle::LowerFirst; }},
+         [](GenerationStyle &s) { s.NameCase = NameCaseStyle::LowerFirst; }},
         {"BasedOnStyle: qt\nNameCase: AsTyped", StylePreset::Qt,
-         [](Style &s) { s.NameCase = NameCaseStyle::AsTyped; }},
+         [](GenerationStyle &s) { s.NameCase = NameCaseStyle::AsTyped; }},
         {"AccessorAccess: public", StylePreset::Builder,
-         [](Style &s) { s.AccessorAccess = AccessLevel::Public; }},
+         [](GenerationStyle &s) { s.AccessorAccess = AccessLevel::Public; }},
         {"BasedOnStyle: qt\nAccessorAccess: protected", StylePreset::Qt,
-         [](Style &s) { s.AccessorAccess = AccessLevel::Protected; }},
-        {"ConstGetters: true", StylePreset::Builder, [](Style &s) { s.ConstGetters = true; }},
+         [](GenerationStyle &s) { s.AccessorAccess = AccessLevel::Protected; }},
+        {"ConstGetters: true", StylePreset::Builder,
+         [](GenerationStyle &s) { s.ConstGetters = true; }},
         {"BasedOnStyle: qt\nConstGetters: false", StylePreset::Qt,
-         [](Style &s) { s.ConstGetters = false; }},
+         [](GenerationStyle &s) { s.ConstGetters = false; }},
         {"ParameterPassing: ConstReference", StylePreset::Builder,
-         [](Style &s) { s.ParameterPassing = PassingStyle::ConstReference; }},
+         [](GenerationStyle &s) { s.ParameterPassing = PassingStyle::ConstReference; }},
         {"BasedOnStyle: qt\nParameterPassing: Value", StylePreset::Qt,
-         [](Style &s) { s.ParameterPassing = PassingStyle::Value; }},
+         [](GenerationStyle &s) { s.ParameterPassing = PassingStyle::Value; }},
         {"GetterReturn: ConstReference", StylePreset::Builder,
-         [](Style &s) { s.GetterReturn = PassingStyle::ConstReference; }},
-        {"EqualityGuard: true", StylePreset::Builder, [](Style &s) { s.EqualityGuard = true; }},
+         [](GenerationStyle &s) { s.GetterReturn = PassingStyle::ConstReference; }},
+        {"EqualityGuard: true", StylePreset::Builder,
+         [](GenerationStyle &s) { s.EqualityGuard = true; }},
         {"GetterAttributes: '[[nodiscard]] Q_INVOKABLE'", StylePreset::Builder,
-         [](Style &s) { s.GetterAttributes = u"[[nodiscard]] Q_INVOKABLE"; }},
-        {"Noexcept: true", StylePreset::Builder, [](Style &s) { s.Noexcept = true; }},
+         [](GenerationStyle &s) { s.GetterAttributes = u"[[nodiscard]] Q_INVOKABLE"; }},
+        {"Noexcept: true", StylePreset::Builder, [](GenerationStyle &s) { s.Noexcept = true; }},
         {"CallingConvention: __stdcall", StylePreset::Builder,
-         [](Style &s) { s.CallingConvention = u"__stdcall"; }},
-        {"IndentWidth: 16", StylePreset::Builder, [](Style &s) { s.IndentWidth = 16; }},
-        {"BasedOnStyle: qt\nIndentWidth: 0", StylePreset::Qt, [](Style &s) { s.IndentWidth = 0; }},
-        {"Events: None", StylePreset::Builder, [](Style &s) { s.Events = EventsStyle::None; }},
-        {"Events: Signal", StylePreset::Builder, [](Style &s) { s.Events = EventsStyle::Signal; }},
+         [](GenerationStyle &s) { s.CallingConvention = u"__stdcall"; }},
+        {"IndentWidth: 16", StylePreset::Builder, [](GenerationStyle &s) { s.IndentWidth = 16; }},
+        {"BasedOnStyle: qt\nIndentWidth: 0", StylePreset::Qt,
+         [](GenerationStyle &s) { s.IndentWidth = 0; }},
+        {"SpacesAroundAssignment: true", StylePreset::Builder,
+         [](GenerationStyle &s) { s.SpacesAroundAssignment = true; }},
+        {"BasedOnStyle: qt\nSpacesAroundAssignment: false", StylePreset::Qt,
+         [](GenerationStyle &s) { s.SpacesAroundAssignment = false; }},
+        {"Events: None", StylePreset::Builder,
+         [](GenerationStyle &s) { s.Events = EventsStyle::None; }},
+        {"Events: Signal", StylePreset::Builder,
+         [](GenerationStyle &s) { s.Events = EventsStyle::Signal; }},
         {"BasedOnStyle: standard\nEvents: BeforeOnAfter", StylePreset::Standard,
-         [](Style &s) { s.Events = EventsStyle::BeforeOnAfter; }},
+         [](GenerationStyle &s) { s.Events = EventsStyle::BeforeOnAfter; }},
         {"Properties: None", StylePreset::Builder,
-         [](Style &s) { s.Properties = PropertiesStyle::None; }},
+         [](GenerationStyle &s) { s.Properties = PropertiesStyle::None; }},
         {"Properties: QProperty", StylePreset::Builder,
-         [](Style &s) { s.Properties = PropertiesStyle::QProperty; }},
+         [](GenerationStyle &s) { s.Properties = PropertiesStyle::QProperty; }},
         {"Properties: QPropertyBindable", StylePreset::Builder,
-         [](Style &s) { s.Properties = PropertiesStyle::QPropertyBindable; }},
+         [](GenerationStyle &s) { s.Properties = PropertiesStyle::QPropertyBindable; }},
         {"BasedOnStyle: standard\nProperties: Published", StylePreset::Standard,
-         [](Style &s) { s.Properties = PropertiesStyle::Published; }},
+         [](GenerationStyle &s) { s.Properties = PropertiesStyle::Published; }},
         // The preset comes first wherever it stands.
         {"FieldPrefix: f_\nBasedOnStyle: qt", StylePreset::Qt,
-         [](Style &s) { s.FieldPrefix = u"f_"; }},
-        {"FieldPrefix: é", StylePreset::Builder, [](Style &s) { s.FieldPrefix = u"é"; }},
+         [](GenerationStyle &s) { s.FieldPrefix = u"f_"; }},
+        {"FieldPrefix: é", StylePreset::Builder, [](GenerationStyle &s) { s.FieldPrefix = u"é"; }},
         {"\xEF\xBB\xBF# a comment\n---\nNoexcept: true\n...\n", StylePreset::Builder,
-         [](Style &s) { s.Noexcept = true; }},
+         [](GenerationStyle &s) { s.Noexcept = true; }},
         {"{Noexcept: true, ConstGetters: true}", StylePreset::Builder,
-         [](Style &s) { s.Noexcept = s.ConstGetters = true; }},
-        {"", StylePreset::Builder, [](Style &) {}},
-        {"# nothing but a comment\n", StylePreset::Builder, [](Style &) {}},
+         [](GenerationStyle &s) { s.Noexcept = s.ConstGetters = true; }},
+        {"", StylePreset::Builder, [](GenerationStyle &) {}},
+        {"# nothing but a comment\n", StylePreset::Builder, [](GenerationStyle &) {}},
     };
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.file);
-        Style expected = PresetStyle(c.basedOn);
+        GenerationStyle expected = PresetStyle(c.basedOn);
         c.change(expected);
         EXPECT_EQ(expected, Parsed(c.file));
     }
@@ -95,7 +107,7 @@ TEST(ParseStyleFile, BasedOnStyleGivesEachPreset) {
     EXPECT_EQ(PresetStyle(StylePreset::Builder), Parsed("BasedOnStyle: builder"));
     EXPECT_EQ(PresetStyle(StylePreset::Standard), Parsed("BasedOnStyle: standard"));
     EXPECT_EQ(PresetStyle(StylePreset::Qt), Parsed("BasedOnStyle: qt"));
-    EXPECT_EQ(Style{}, PresetStyle(StylePreset::Builder));
+    EXPECT_EQ(GenerationStyle{}, PresetStyle(StylePreset::Builder));
 }
 
 struct ErrorCase {
@@ -226,13 +238,14 @@ TEST(DumpStyle, WritesEveryKeyOfThePreset) {
         "Noexcept: false\n"
         "CallingConvention: ''\n"
         "IndentWidth: 4\n"
+        "SpacesAroundAssignment: true\n"
         "Events: Signal\n"
         "Properties: QProperty\n",
         DumpStyle(PresetStyle(StylePreset::Qt)));
 }
 
 TEST(DumpStyle, ReadsBackToTheSameStyle) {
-    Style everyOption = PresetStyle(StylePreset::Standard);
+    GenerationStyle everyOption = PresetStyle(StylePreset::Standard);
     everyOption.FieldPrefix = u"null";
     everyOption.GetterPrefix = u"true";
     everyOption.SetterPrefix = u"é_";
@@ -247,9 +260,10 @@ TEST(DumpStyle, ReadsBackToTheSameStyle) {
     everyOption.Noexcept = true;
     everyOption.CallingConvention = u"__cdecl";
     everyOption.IndentWidth = 2;
+    everyOption.SpacesAroundAssignment = true;
     everyOption.Events = EventsStyle::Signal;
     everyOption.Properties = PropertiesStyle::QPropertyBindable;
-    for (const Style &style :
+    for (const GenerationStyle &style :
          {PresetStyle(StylePreset::Builder), PresetStyle(StylePreset::Standard),
           PresetStyle(StylePreset::Qt), everyOption}) {
         const std::string dump = DumpStyle(style);
@@ -300,7 +314,7 @@ TEST_F(StyleFileOnDisk, LooksUpFromTheFolderToItsParents) {
 TEST_F(StyleFileOnDisk, ReadsARegularFileOrALinkToOne) {
     Write(folder_ / "style", "BasedOnStyle: standard\nNoexcept: true\n");
     fs::create_symlink(folder_ / "style", folder_ / kStyleFileName);
-    Style expected = PresetStyle(StylePreset::Standard);
+    GenerationStyle expected = PresetStyle(StylePreset::Standard);
     expected.Noexcept = true;
     const StyleFileResult result = ReadStyleFile(folder_ / kStyleFileName);
     ASSERT_TRUE(result.style);

@@ -5,6 +5,5 @@
 #include "brelvane/exception.h"
 #include "brelvane/generate_class_text.h"
 #include "brelvane/generation_style.h"
-#include "brelvane/style.h"
 #include "brelvane/style_file.h"
 #include "brelvane/utf8.h"

@@ -1,4 +1,4 @@
-// The style file .brelvane: YAML keys named as the options of a Style, read
+// The style file .brelvane: YAML keys named as the options of a GenerationStyle, read
 // as untrusted input (it comes with a cloned project), and written back.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "brelvane/style.h"
+#include "brelvane/generation_style.h"
 
 namespace brelvane {
 
@@ -35,7 +35,7 @@ struct StyleFileError {
 
 // Either the style or the error, never both.
 struct StyleFileResult {
-    std::optional<Style> style;
+    std::optional<GenerationStyle> style;
     std::optional<StyleFileError> error;
 };
 
@@ -56,6 +56,6 @@ std::optional<std::filesystem::path> FindStyleFile(const std::filesystem::path &
 
 // The style as a complete style file, every key with its value, which
 // ParseStyleFile reads back to the same style.
-std::string DumpStyle(const Style &style);
+std::string DumpStyle(const GenerationStyle &style);
 
 }  // namespace brelvane
