@@ -35,7 +35,9 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes, 
         const std::u16string className = DecodeInput(input.substr(0, classNameBytes));
         const std::u16string declarations =
             DecodeInput(input.substr(classNameBytes, declarationBytes));
-        GenerateClassText(className, declarations, style, run_);
+        // The page's style choice is the window's: item 0 is the "C++Builder" style.
+        GenerateClassText(className, declarations, style == 0 ? kCppBuilderStyle : kStandardStyle,
+                          run_);
         succeeded = true;
     } catch (const Exception &error) {
         message_ = EncodeUtf8(error.Message());

@@ -12,6 +12,10 @@
 namespace brelvane::web {
 namespace {
 
+// The page's style items, as the window's.
+constexpr int kCppBuilderItem = 0;
+constexpr int kStandardItem = 1;
+
 // Puts the class name and the declarations into the run's input and runs it.
 bool Generate(WebRun &run, std::string_view className, std::string_view declarations, int style) {
     char *input = run.InputBuffer(className.size() + declarations.size());
@@ -53,7 +57,7 @@ TEST(AppendLineStarts, FindsEachCrLfWhereverItFallsInABlock) {
 TEST(WebRun, IndexesTheOutputLinesAndTheLongest) {
     WebRun run;
     ASSERT_TRUE(Generate(run, "TSample", "int Count;\nTStrings *ItemsOfTheSampleWithALongName;",
-                         kStandardStyle));
+                         kStandardItem));
     const std::vector<std::u16string> lines = OutputLines(run);
     ASSERT_GE(lines.size(), 3U);
     EXPECT_EQ(u"class TSample", lines[1]);
@@ -70,7 +74,7 @@ TEST(WebRun, IndexesTheOutputLinesAndTheLongest) {
 
 TEST(WebRun, EncodesEachTextInTheChosenLineBreak) {
     WebRun run;
-    ASSERT_TRUE(Generate(run, "T\xc3\xa9", "int  \xf0\x9f\x98\x80;\r\n\tchar* N", kStandardStyle));
+    ASSERT_TRUE(Generate(run, "T\xc3\xa9", "int  \xf0\x9f\x98\x80;\r\n\tchar* N", kStandardItem));
     EXPECT_EQ("int \xf0\x9f\x98\x80\r\nchar *N",
               run.EncodeText(RunText::kCleanedDeclarations, LineBreak::kCrLf));
     EXPECT_EQ("int \xf0\x9f\x98\x80\nchar *N",
@@ -88,24 +92,24 @@ TEST(WebRun, EncodesEachTextInTheChosenLineBreak) {
 
 TEST(WebRun, AFailedRunKeepsItsLineItsMessageAndWhatItWrote) {
     WebRun run;
-    EXPECT_FALSE(Generate(run, "TSample", "int Count\r\nint *\r\nchar C", kCppBuilderStyle));
+    EXPECT_FALSE(Generate(run, "TSample", "int Count\r\nint *\r\nchar C", kCppBuilderItem));
     EXPECT_EQ(std::string("Erreur de v\xc3\xa9rification d'\xc3\xa9tendue"), run.Message());
     EXPECT_EQ(1, run.FailedMemberLine());
     const std::vector<std::u16string> lines = OutputLines(run);
     ASSERT_GE(lines.size(), 2U);
     EXPECT_EQ(u"class TSample", lines[1]);
     // The next run starts afresh.
-    EXPECT_TRUE(Generate(run, "TSample", "int Count", kCppBuilderStyle));
+    EXPECT_TRUE(Generate(run, "TSample", "int Count", kCppBuilderItem));
     EXPECT_EQ("", run.Message());
     EXPECT_EQ(-1, run.FailedMemberLine());
 }
 
 TEST(WebRun, RefusesInputThatIsNotUtf8OrLongerThanItsBuffer) {
     WebRun run;
-    EXPECT_FALSE(Generate(run, "T", "int A\xff", kStandardStyle));
+    EXPECT_FALSE(Generate(run, "T", "int A\xff", kStandardItem));
     EXPECT_EQ("Texte UTF-8 non valide \xc3\xa0 l'octet 5", run.Message());
     run.InputBuffer(3);
-    EXPECT_FALSE(run.Generate(2, 2, kStandardStyle));
+    EXPECT_FALSE(run.Generate(2, 2, kStandardItem));
     EXPECT_EQ(std::string("Entr\xc3\xa9"
                           "e plus longue que sa m\xc3\xa9moire"),
               run.Message());
