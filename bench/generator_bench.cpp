@@ -12,13 +12,43 @@
 namespace brelvane::bench {
 namespace {
 
+// A style file that turns every option on.
+constexpr std::string_view kEveryOptionStyleFile =
+    "BasedOnStyle: standard\n"
+    "FieldPrefix: m_\n"
+    "GetterPrefix: get\n"
+    "SetterPrefix: set\n"
+    "ParameterPrefix: a\n"
+    "NameCase: LowerFirst\n"
+    "AccessorAccess: public\n"
+    "ConstGetters: true\n"
+    "ParameterPassing: ConstReference\n"
+    "GetterReturn: ConstReference\n"
+    "EqualityGuard: true\n"
+    "GetterAttributes: '[[nodiscard]]'\n"
+    "Noexcept: true\n"
+    "CallingConvention: __cdecl\n"
+    "IndentWidth: 4\n"
+    "SpacesAroundAssignment: true\n"
+    "Events: Signal\n"
+    "Properties: QProperty\n";
+
 // The style of a benchmark's second argument: 0 the "C++Builder" style, 1 the
-// "Standard" style.
+// "Standard" style, 2 the Qt style, 3 the style file with every option on.
 GenerationStyle StyleOf(std::int64_t argument) {
-    return argument == 0 ? kCppBuilderStyle : kStandardStyle;
+    switch (argument) {
+        case 0:
+            return kCppBuilderStyle;
+        case 1:
+            return kStandardStyle;
+        case 2:
+            return kQtStyle;
+        default:
+            return *ParseStyleFile(kEveryOptionStyleFile, ".brelvane").style;
+    }
 }
 
-std::size_t OutputBytes(const std::u16string &declarations, GenerationStyle style) {
+std::size_t OutputBytes(const std::u16string &declarations, const GenerationStyle &style) {
     GenerationRun run;
     GenerateClassText(u"TSample", declarations, style, run);
     return run.output.size() * sizeof(char16_t);
@@ -45,9 +75,9 @@ void BM_Generate(benchmark::State &state) {
 // the cleaned declarations and the output.
 void BM_GenerateFresh(benchmark::State &state) {
     const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
+    const GenerationStyle style = StyleOf(state.range(1));
     for (auto _ : state) {
-        const GeneratedClassText result =
-            GenerateClassText(u"TSample", declarations, StyleOf(state.range(1)));
+        const GeneratedClassText result = GenerateClassText(u"TSample", declarations, style);
         benchmark::DoNotOptimize(result.output.data());
     }
 }
@@ -114,7 +144,7 @@ void BM_MemcpyPathologicalOutput(benchmark::State &state) {
 }
 
 const std::vector<std::int64_t> kMemberCounts = {1000, 10000, 100000};
-const std::vector<std::int64_t> kStyles = {0, 1};
+const std::vector<std::int64_t> kStyles = {0, 1, 2, 3};
 const std::vector<std::int64_t> kPathologies = {0, 1, 2, 3, 4};
 const std::vector<std::int64_t> kScales = {1, 2};
 

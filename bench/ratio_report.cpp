@@ -43,8 +43,8 @@ void RatioReporter::PrintRatios() const {
     std::printf("\n| %-62s | %8s | %-8s | %-4s |\n", "measure", "ratio", "target", "met");
     std::printf("|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), std::string(10, '-').c_str(),
                 std::string(10, '-').c_str(), std::string(6, '-').c_str());
-    const char *styleNames[] = {"C++Builder", "Standard"};
-    for (int style = 0; style < 2; ++style) {
+    const char *styleNames[] = {"C++Builder", "Standard", "Qt", "every option"};
+    for (int style = 0; style < 4; ++style) {
         for (const char *members : {"1000", "10000", "100000"}) {
             const std::string suffix = std::string(members) + "/" + std::to_string(style);
             const Result *generate = Find("BM_Generate/" + suffix);

@@ -17,7 +17,12 @@ const char *const kUsage =
     "\n"
     "Options :\n"
     "  -c, --class=NOM        nom de la classe, pris tel quel (vide par défaut)\n"
-    "  -s, --style=STYLE      builder (par défaut) ou standard\n"
+    "  -s, --style=STYLE      builder (par défaut), standard, qt ou file (le fichier\n"
+    "                         .brelvane du dossier de FICHIER ou d'un dossier\n"
+    "                         au-dessus ; sans FICHIER, du dossier courant)\n"
+    "      --style-file=CHEMIN  lit le style dans CHEMIN (implique --style=file)\n"
+    "      --dump-style       écrit le style en fichier .brelvane complet au lieu de\n"
+    "                         la classe\n"
     "      --cleaned          écrit les déclarations nettoyées au lieu de la classe\n"
     "      --eol=crlf|lf      fin de ligne écrite (crlf par défaut)\n"
     "  -o, --output=FICHIER   écrit dans FICHIER au lieu de la sortie standard\n"
@@ -41,11 +46,15 @@ const char *const kUsage =
 namespace {
 
 // The values getopt_long gives the options that have no short form.
-enum LongOnlyOption : int { kCleanedOption = 256, kEolOption, kVersionOption };
+enum LongOnlyOption : int { kCleanedOption = 256, kEolOption, kVersionOption, kDumpStyleOption };
 
 const option kLongOptions[] = {
     {"class", required_argument, nullptr, 'c'},
+    // The same value as --style: getopt_long then reads an abbreviation that
+    // both share, such as --st, as the first, and the index tells them apart.
     {"style", required_argument, nullptr, 's'},
+    {"style-file", required_argument, nullptr, 's'},
+    {"dump-style", no_argument, nullptr, kDumpStyleOption},
     {"cleaned", no_argument, nullptr, kCleanedOption},
     {"eol", required_argument, nullptr, kEolOption},
     {"output", required_argument, nullptr, 'o'},
@@ -75,15 +84,29 @@ std::optional<std::string> SetClassName(CliOptions &options, const std::string &
     return std::nullopt;
 }
 
+// The last style option wins, as with every option.
 std::optional<std::string> SetStyle(CliOptions &options, const std::string &value) {
+    if (value == "file") {
+        options.styleFromFile = true;
+        return std::nullopt;
+    }
     if (const std::optional<StylePreset> preset = ParsePresetName(value)) {
-        options.style = GenerationStyle{*preset};
+        options.style = GenerationStyle(*preset);
+        options.styleFromFile = false;
+        options.styleFilePath.reset();
         return std::nullopt;
     }
     std::string message = "style inconnu ";
     message += Quoted(value);
-    message += " (builder ou standard)";
+    message += " (builder, standard, qt ou file)";
     return message;
+}
+
+std::optional<std::string> SetStyleFile(CliOptions &options, const std::string &value) {
+    if (value.empty()) return "le nom du fichier de style est vide";
+    options.styleFromFile = true;
+    options.styleFilePath = value;
+    return std::nullopt;
 }
 
 std::optional<std::string> SetLineBreak(CliOptions &options, const std::string &value) {
@@ -106,6 +129,13 @@ std::optional<std::string> SetOutput(CliOptions &options, const std::string &val
 // The option as the user knows it: "--class" for a long spelling, "-c" for
 // a short one.
 std::string OptionName(int value, std::string_view argument) {
+    // Two long options share a value: the spelling tells which one it was.
+    if (argument.starts_with("--")) {
+        const std::string_view spelled = argument.substr(2, argument.find('=') - 2);
+        for (const option &longOption : kLongOptions)
+            if (longOption.name && longOption.val == value && longOption.name == spelled)
+                return std::string("--") + longOption.name;
+    }
     if (argument.starts_with("--") || value > 255) {
         for (const option &longOption : kLongOptions)
             if (longOption.name && longOption.val == value)
@@ -159,8 +189,10 @@ ParsedOptions ParseOptions(const std::vector<std::string> &args) {
     // 0 has glibc start a new scan, as a later run in the same process needs.
     optind = 0;
     opterr = 0;
-    for (int value; !parsed.error && (value = getopt_long(argc, argv.data(), kShortOptions,
-                                                          kLongOptions, nullptr)) != -1;) {
+    int longIndex = -1;
+    for (int value;
+         !parsed.error && (longIndex = -1, value = getopt_long(argc, argv.data(), kShortOptions,
+                                                               kLongOptions, &longIndex)) != -1;) {
         // The argument that getopt_long has just read (or is still reading).
         const std::string_view argument = argv[optind > 1 ? optind - 1 : 1];
         const std::string optionValue = optarg ? optarg : "";
@@ -169,7 +201,14 @@ ParsedOptions ParseOptions(const std::vector<std::string> &args) {
                 parsed.error = SetClassName(options, optionValue);
                 break;
             case 's':
-                parsed.error = SetStyle(options, optionValue);
+                parsed.error =
+                    longIndex >= 0 && kLongOptions[static_cast<std::size_t>(longIndex)].name ==
+                                          std::string_view("style-file")
+                        ? SetStyleFile(options, optionValue)
+                        : SetStyle(options, optionValue);
+                break;
+            case kDumpStyleOption:
+                options.dumpStyle = true;
                 break;
             case kEolOption:
                 parsed.error = SetLineBreak(options, optionValue);

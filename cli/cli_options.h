@@ -11,7 +11,13 @@ namespace brelvane::cli {
 
 struct CliOptions {
     std::u16string className;
+    // A preset, or, with styleFromFile, the style that the run reads from a
+    // .brelvane file: styleFilePath, or the one found from the input's folder up.
     GenerationStyle style = kCppBuilderStyle;
+    bool styleFromFile = false;
+    std::optional<std::string> styleFilePath;
+    // Writes the style as a complete .brelvane instead of the class.
+    bool dumpStyle = false;
     bool cleaned = false;
     std::string lineBreak = "\r\n";
     std::optional<std::string> outputPath;

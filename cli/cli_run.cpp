@@ -17,6 +17,7 @@
 
 #include "brelvane/brelvane.h"
 #include "cli_options.h"
+#include "cli_style.h"
 #include "output_target.h"
 
 namespace brelvane::cli {
@@ -218,7 +219,7 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
     const ParsedOptions parsed = ParseOptions(args);
     if (parsed.error)
         return Fail(err, kExitUsageOrInputOutput, *parsed.error + " (voir brelvane-cli --help)");
-    const CliOptions &options = parsed.options;
+    CliOptions options = parsed.options;
     if (options.help || options.version) {
         out << (options.help ? kUsage : kVersionText);
         out.flush();
@@ -234,6 +235,15 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
     if (options.outputPath)
         if (std::optional<std::string> error = output.Open(*options.outputPath))
             return Fail(err, kExitUsageOrInputOutput, *error);
+
+    if (std::optional<std::string> error = ResolveStyle(options))
+        return Fail(err, kExitUsageOrInputOutput, *error);
+    if (options.dumpStyle) {
+        output.Write(DumpStyle(options.style));
+        if (std::optional<std::string> error = output.Commit())
+            return Fail(err, kExitUsageOrInputOutput, *error);
+        return kExitSuccess;
+    }
 
     try {
         const DecodedInput declarations = ReadDeclarations(options.inputPath, in);

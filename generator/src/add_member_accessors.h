@@ -6,69 +6,143 @@
 #include "brelvane/exception.h"
 #include "class_skeleton.h"
 #include "member_split.h"
+#include "output_sections.h"
+#include "style_texts.h"
 
 namespace brelvane {
 
-// The two declarations, in `methodDeclarations`.
-template <bool builderStyle, typename Lines>
-void AppendAccessorDeclarations(const MemberSplit &member, Lines &methodDeclarations) {
-    const std::u16string_view type = member.accessorType, name = member.accessorName;
-    if constexpr (builderStyle) {
-        methodDeclarations.Append(u"    ", type, u" __fastcall Get", name, u"();");
-        methodDeclarations.Append(u"    void __fastcall Set", name, u"(", type, u" P", name, u");");
-    } else {
-        methodDeclarations.Append(u"    ", type, u" Get", name, u"();");
-        methodDeclarations.Append(u"    void Set", name, u"(", type, u" P", name, u");");
-    }
+// How a member's accessor type goes out of its getter and into its setter:
+// the pieces around the type, and after it the separator before the name.
+struct PassedType {
+    std::u16string_view before;
+    std::u16string_view type;
+    std::u16string_view after;
+};
+
+inline PassedType ReturnedType(const MemberSplit &member, const StyleTexts &texts) noexcept {
+    if (texts.returnByReference && !member.passedByValue)
+        return {u"const ", member.accessorType, texts.referenceSeparator};
+    return {u"", member.accessorType, texts.valueSeparator};
 }
 
-// The two definitions, in `implementation`; the "C++Builder" write accessor
-// fires the three change events around the assignment.
-template <bool builderStyle, typename Lines>
+inline PassedType ParameterType(const MemberSplit &member, const StyleTexts &texts) noexcept {
+    if (texts.passByReference && !member.passedByValue)
+        return {u"const ", member.accessorType, u" &"};
+    return {u"", member.accessorType, u" "};
+}
+
+// The names of one member's accessors, parameter and field.
+struct AccessorNames {
+    CasedName getter, setter, parameter, field, signal, word;
+
+    AccessorNames(const MemberSplit &member, const StyleTexts &texts) noexcept
+        : getter(Cased(member.accessorName, texts.getterLetter)),
+          setter(Cased(member.accessorName, texts.setterLetter)),
+          parameter(Cased(member.accessorName, texts.parameterLetter)),
+          field(Cased(member.accessorName, texts.fieldLetter)),
+          signal(Cased(member.accessorName, texts.firstLetter)),
+          word(Cased(member.accessorName, texts.afterWordLetter)) {}
+};
+
+// The declarations, in `methodDeclarations`.
+template <typename Lines>
+void AppendAccessorDeclarations(const MemberSplit &member, const StyleTexts &texts,
+                                Lines &methodDeclarations) {
+    const AccessorNames n(member, texts);
+    const PassedType out = ReturnedType(member, texts), in = ParameterType(member, texts);
+    methodDeclarations.Append(u"    ", std::u16string_view(texts.getterAttributes), out.before,
+                              out.type, out.after, texts.getterPrefix, n.getter, u"()",
+                              std::u16string_view(texts.getterQualifiers), u";");
+    methodDeclarations.Append(u"    void", std::u16string_view(texts.valueSeparator),
+                              texts.setterPrefix, n.setter, u"(", in.before, in.type, in.after,
+                              texts.parameterPrefix, n.parameter, u");");
+    if (texts.bindable)
+        methodDeclarations.Append(u"    QBindable<", member.accessorType, u"> bindable", n.word,
+                                  u"();");
+}
+
+// The definitions, in `implementation`. The setter returns early when the
+// style guards it, fires the change events around the assignment, or emits
+// the signal after it; a bindable property's setter only assigns, since the
+// property compares and emits by itself.
+template <typename Lines>
 void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view className,
-                               Lines &implementation) {
-    const std::u16string_view type = member.accessorType, name = member.accessorName;
+                               const StyleTexts &texts, Lines &implementation) {
+    const AccessorNames n(member, texts);
+    const PassedType out = ReturnedType(member, texts), in = ParameterType(member, texts);
+    const std::u16string_view indent = texts.bodyIndent, f = texts.fieldPrefix,
+                              p = texts.parameterPrefix;
     implementation.Append(kSeparatorLine);
-    if constexpr (builderStyle)
-        implementation.Append(type, u" __fastcall ", className, u"::Get", name, u"()");
-    else
-        implementation.Append(type, u" ", className, u"::Get", name, u"()");
+    implementation.Append(out.before, out.type, out.after, className, u"::", texts.getterPrefix,
+                          n.getter, u"()", std::u16string_view(texts.getterQualifiers));
     implementation.Append(u"{");
-    implementation.Append(u"return F", name, u";");
+    implementation.Append(indent, u"return ", f, n.field, u";");
     implementation.Append(u"}");
     implementation.Append(kSeparatorLine);
-    if constexpr (builderStyle)
-        implementation.Append(u"void __fastcall ", className, u"::Set", name, u"(", type, u" P",
-                              name, u")");
-    else
-        implementation.Append(u"void ", className, u"::Set", name, u"(", type, u" P", name, u")");
+    implementation.Append(u"void", std::u16string_view(texts.valueSeparator), className, u"::",
+                          texts.setterPrefix, n.setter, u"(", in.before, in.type, in.after, p,
+                          n.parameter, u")");
     implementation.Append(u"{");
-    if constexpr (builderStyle)
-        implementation.Append(u"if (FBefore", name, u"Change) FBefore", name, u"Change(this);");
-    implementation.Append(u"F", name, u"=P", name, u";");
-    if constexpr (builderStyle) {
-        implementation.Append(u"if (FOn", name, u"Change) FOn", name, u"Change(this);");
-        implementation.Append(u"if (FAfter", name, u"Change) FAfter", name, u"Change(this);");
+    if (texts.setterGuard)
+        implementation.Append(indent, u"if (", f, n.field, u" == ", p, n.parameter, u") return;");
+    if (texts.beforeOnAfter)
+        implementation.Append(indent, u"if (", f, u"Before", n.word, u"Change) ", f, u"Before",
+                              n.word, u"Change(this);");
+    implementation.Append(indent, f, n.field, texts.assignment, p, n.parameter, u";");
+    if (texts.beforeOnAfter) {
+        implementation.Append(indent, u"if (", f, u"On", n.word, u"Change) ", f, u"On", n.word,
+                              u"Change(this);");
+        implementation.Append(indent, u"if (", f, u"After", n.word, u"Change) ", f, u"After",
+                              n.word, u"Change(this);");
     }
+    if (texts.setterEmits) implementation.Append(indent, u"emit ", n.signal, u"Changed();");
     implementation.Append(u"}");
+    if (texts.bindable) {
+        implementation.Append(kSeparatorLine);
+        implementation.Append(u"QBindable<", member.accessorType, u"> ", className, u"::bindable",
+                              n.word, u"()");
+        implementation.Append(u"{");
+        implementation.Append(indent, u"return &", f, n.field, u";");
+        implementation.Append(u"}");
+    }
 }
 
 // Appends the declarations of the read and write accessors of one member line
-// to `methodDeclarations` and their definitions to `implementation`. A member
-// line without a star and without a space appends nothing; one whose first
-// star is its last character raises ERangeError before appending anything.
+// (and of a bindable property's accessor) to the method declarations and
+// their definitions to the implementation. A member line without a star and
+// without a space appends nothing; one whose first star is its last
+// character raises ERangeError before appending anything.
+template <typename Sections>
+void AddMemberAccessors(const MemberSplit &member, std::u16string_view className,
+                        const StyleTexts &texts, Sections &sections) {
+    if (member.raisesRangeError) throw ERangeError();
+    if (!member.yieldsAccessors) return;
+    AppendAccessorDeclarations(member, texts, sections.template Lines<kMethodDeclarations>());
+    AppendAccessorDefinitions(member, className, texts, sections.template Lines<kImplementation>());
+}
+
+// The method-declarations and implementation buffers of a step run on its own.
+template <typename MethodDeclarations, typename Implementation>
+struct AccessorBuffers {
+    MethodDeclarations &methodDeclarations;
+    Implementation &implementation;
+
+    template <Section section>
+    auto &Lines() noexcept {
+        if constexpr (section == kMethodDeclarations)
+            return methodDeclarations;
+        else
+            return implementation;
+    }
+};
+
+// The same in the "C++Builder" style, or in the "Standard" one.
 template <typename MethodDeclarations, typename Implementation>
 void AddMemberAccessors(const MemberSplit &member, std::u16string_view className, bool builderStyle,
                         MethodDeclarations &methodDeclarations, Implementation &implementation) {
-    if (member.raisesRangeError) throw ERangeError();
-    if (!member.yieldsAccessors) return;
-    if (builderStyle) {
-        AppendAccessorDeclarations<true>(member, methodDeclarations);
-        AppendAccessorDefinitions<true>(member, className, implementation);
-    } else {
-        AppendAccessorDeclarations<false>(member, methodDeclarations);
-        AppendAccessorDefinitions<false>(member, className, implementation);
-    }
+    AccessorBuffers<MethodDeclarations, Implementation> sections{methodDeclarations,
+                                                                 implementation};
+    AddMemberAccessors(member, className, PresetTexts(builderStyle), sections);
 }
 
 }  // namespace brelvane

@@ -1,67 +1,157 @@
 // The declarations of one member inside the class body: its data field, its
-// three change-event fields and its four published properties.
+// change events (three event fields, or a signal) and its properties (four
+// published properties, or a Q_PROPERTY).
 #pragma once
 
 #include <string_view>
 
 #include "member_split.h"
+#include "output_sections.h"
+#include "style_texts.h"
 
 namespace brelvane {
 
 inline constexpr char16_t kIndent[] = u"    ";
 
-// The data field: the type part, "F" (or "*F" for a pointer member) and the
-// name part; spaces inside and at the end of the name part stay.
+// The data field: the type part, the field prefix (after a "*" for a pointer
+// member) and the name part; spaces inside and at the end of the name part
+// stay. A guarded setter compares with the field, which therefore starts
+// value-initialized. A bindable property is a field that Qt's macro declares, of the
+// accessor type.
 template <typename Lines>
-void AppendFieldLine(const MemberSplit &member, Lines &output) {
+void AppendFieldLine(const MemberSplit &member, std::u16string_view className,
+                     const StyleTexts &texts, Lines &output) {
+    if (texts.bindable) {
+        if (!member.yieldsAccessors) return;
+        const std::u16string_view name = member.accessorName;
+        const CasedName field = Cased(name, texts.fieldLetter);
+        if (texts.signal)
+            output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY(", className, u", ",
+                          member.accessorType, u", ", texts.fieldPrefix, field, u", &", className,
+                          u"::", Cased(name, texts.firstLetter), u"Changed)");
+        else
+            output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY(", className, u", ",
+                          member.accessorType, u", ", texts.fieldPrefix, field, u")");
+        return;
+    }
+    if (!member.yieldsFields) return;
+    const CasedName field = Cased(member.fieldName, texts.fieldLetter);
     if (member.pointerMember)
-        output.Append(kIndent, member.fieldType, u"*F", member.fieldName, u";");
+        output.Append(kIndent, member.fieldType, u"*", texts.fieldPrefix, field, texts.fieldEnd);
     else
-        output.Append(kIndent, member.fieldType, u"F", member.fieldName, u";");
+        output.Append(kIndent, member.fieldType, texts.fieldPrefix, field, texts.fieldEnd);
 }
 
 // The three change events, named without the stars of the member.
 template <typename Lines>
-void AppendEventLine(const MemberSplit &member, Lines &eventFields) {
-    const std::u16string_view n = member.propertyName;
-    eventFields.Append(kIndent, u"TNotifyEvent FBefore", n, u"Change, FOn", n, u"Change, FAfter", n,
-                       u"Change;");
+void AppendEventLine(const MemberSplit &member, const StyleTexts &texts, Lines &eventFields) {
+    const std::u16string_view prefix = texts.fieldPrefix;
+    const CasedName n = Cased(member.propertyName, texts.afterWordLetter);
+    eventFields.Append(kIndent, u"TNotifyEvent ", prefix, u"Before", n, u"Change, ", prefix, u"On",
+                       n, u"Change, ", prefix, u"After", n, u"Change;");
 }
 
-// The value property and the three event properties. The property type and
-// name hold no space, so the only pair of spaces that the lines could hold is
-// the one around an empty name (or type), and it is written as one.
+// The value property and, with the change events, the three event
+// properties. The property type and name hold no space, so the only pair of
+// spaces that the lines could hold is the one around an empty name (or
+// type), and it is written as one.
 template <typename Lines>
-void AppendPropertyLines(const MemberSplit &member, Lines &publishedBlock) {
+void AppendPropertyLines(const MemberSplit &member, const StyleTexts &texts,
+                         Lines &publishedBlock) {
     const std::u16string_view n = member.propertyName;
     const std::u16string_view type = member.propertyType;
+    const std::u16string_view read = texts.getterPrefix, write = texts.setterPrefix;
+    const CasedName property = Cased(n, texts.firstLetter);
+    const CasedName getter = Cased(n, texts.getterLetter), setter = Cased(n, texts.setterLetter);
     if (type.empty() && n.empty())
-        publishedBlock.Append(kIndent, u"__property  = {read=Get, write=Set};");
+        publishedBlock.Append(kIndent, u"__property  = {read=", read, u", write=", write, u"};");
     else if (type.empty() || n.empty())
-        publishedBlock.Append(kIndent, u"__property ", type, n, u" = {read=Get", n, u", write=Set",
-                              n, u"};");
+        publishedBlock.Append(kIndent, u"__property ", type, property, u" = {read=", read, getter,
+                              u", write=", write, setter, u"};");
     else
-        publishedBlock.Append(kIndent, u"__property ", type, u" ", n, u" = {read=Get", n,
-                              u", write=Set", n, u"};");
-    publishedBlock.Append(kIndent, u"__property TNotifyEvent Before", n, u"Change = {read=FBefore",
-                          n, u"Change, write=FBefore", n, u"Change};");
-    publishedBlock.Append(kIndent, u"__property TNotifyEvent On", n, u"Change = {read=FOn", n,
-                          u"Change, write=FOn", n, u"Change};");
-    publishedBlock.Append(kIndent, u"__property TNotifyEvent After", n, u"Change = {read=FAfter", n,
-                          u"Change, write=FAfter", n, u"Change};");
+        publishedBlock.Append(kIndent, u"__property ", type, u" ", property, u" = {read=", read,
+                              getter, u", write=", write, setter, u"};");
+    if (!texts.beforeOnAfter) return;
+    const std::u16string_view f = texts.fieldPrefix;
+    const CasedName e = Cased(n, texts.afterWordLetter);
+    publishedBlock.Append(kIndent, u"__property TNotifyEvent Before", e, u"Change = {read=", f,
+                          u"Before", e, u"Change, write=", f, u"Before", e, u"Change};");
+    publishedBlock.Append(kIndent, u"__property TNotifyEvent On", e, u"Change = {read=", f, u"On",
+                          e, u"Change, write=", f, u"On", e, u"Change};");
+    publishedBlock.Append(kIndent, u"__property TNotifyEvent After", e, u"Change = {read=", f,
+                          u"After", e, u"Change, write=", f, u"After", e, u"Change};");
 }
 
-// Appends the data field of one member line to `output` and, in the
-// "C++Builder" style, its change events to `eventFields` and its properties to
-// `publishedBlock`. A member line without a space appends nothing.
+// The Q_PROPERTY of a member with accessors, named as its getter would be
+// without a prefix.
+template <typename Lines>
+void AppendQPropertyLine(const MemberSplit &member, const StyleTexts &texts, Lines &qProperties) {
+    const std::u16string_view name = member.accessorName;
+    const CasedName property = Cased(name, texts.firstLetter);
+    const std::u16string_view notify = texts.signal ? u" NOTIFY " : u"";
+    const CasedName signal = texts.signal ? property : CasedName{};
+    const std::u16string_view changed = texts.signal ? u"Changed" : u"";
+    const std::u16string_view bindable = texts.bindable ? u" BINDABLE bindable" : u"";
+    const CasedName bindableName =
+        texts.bindable ? Cased(name, texts.afterWordLetter) : CasedName{};
+    qProperties.Append(kIndent, u"Q_PROPERTY(", member.accessorType, u" ", property, u" READ ",
+                       texts.getterPrefix, Cased(name, texts.getterLetter), u" WRITE ",
+                       texts.setterPrefix, Cased(name, texts.setterLetter), notify, signal, changed,
+                       bindable, bindableName, u")");
+}
+
+// Appends, for one member line, its data field, its change events and its
+// properties to their sections, as the style has them. A member line without
+// a space has no field, events or published properties; one without
+// accessors has no Q_PROPERTY and no signal.
+template <typename Sections>
+void AddMemberFieldsAndProperties(const MemberSplit &member, std::u16string_view className,
+                                  const StyleTexts &texts, Sections &sections) {
+    AppendFieldLine(member, className, texts, sections.template Lines<kFields>());
+    if (member.yieldsFields) {
+        if (texts.beforeOnAfter)
+            AppendEventLine(member, texts, sections.template Lines<kEventFields>());
+        if (texts.published)
+            AppendPropertyLines(member, texts, sections.template Lines<kPublishedBlock>());
+    }
+    if (member.yieldsAccessors) {
+        if (texts.qProperty)
+            AppendQPropertyLine(member, texts, sections.template Lines<kQProperties>());
+        if (texts.signal)
+            sections.template Lines<kSignals>().Append(
+                kIndent, u"void ", Cased(member.accessorName, texts.firstLetter), u"Changed();");
+    }
+}
+
+// The field, event-field and published-block buffers of a step run on its own.
+template <typename Output, typename EventFields, typename PublishedBlock>
+struct FieldBuffers {
+    Output &output;
+    EventFields &eventFields;
+    PublishedBlock &publishedBlock;
+    DiscardedLines none;
+
+    template <Section section>
+    auto &Lines() noexcept {
+        if constexpr (section == kFields)
+            return output;
+        else if constexpr (section == kEventFields)
+            return eventFields;
+        else if constexpr (section == kPublishedBlock)
+            return publishedBlock;
+        else
+            return none;
+    }
+};
+
+// The same in the "C++Builder" style, or in the "Standard" one, into the
+// field, event-field and published-block buffers.
 template <typename Output, typename EventFields, typename PublishedBlock>
 void AddMemberFieldsAndProperties(const MemberSplit &member, bool builderStyle, Output &output,
                                   EventFields &eventFields, PublishedBlock &publishedBlock) {
-    if (!member.yieldsFields) return;
-    AppendFieldLine(member, output);
-    if (!builderStyle) return;
-    AppendEventLine(member, eventFields);
-    AppendPropertyLines(member, publishedBlock);
+    FieldBuffers<Output, EventFields, PublishedBlock> sections{
+        output, eventFields, publishedBlock, {}};
+    AddMemberFieldsAndProperties(member, u"", PresetTexts(builderStyle), sections);
 }
 
 }  // namespace brelvane

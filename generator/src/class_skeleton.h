@@ -3,33 +3,53 @@
 
 #include <string_view>
 
+#include "output_sections.h"
+#include "style_texts.h"
+
 namespace brelvane {
 
 // Heads the output and every definition of the implementation part.
 inline constexpr char16_t kSeparatorLine[] =
     u"//---------------------------------------------------------------------------";
 
-// The class head up to "private:".
+// The class head up to its first section label; a QObject starts with Q_OBJECT.
 template <typename Lines>
-void AppendClassHead(std::u16string_view className, Lines &output) {
+void AppendClassHead(std::u16string_view className, const StyleTexts &texts, Lines &output) {
     output.Append(kSeparatorLine);
-    output.Append(u"class ", className);
-    output.Append(u"{");
-    output.Append(u"private:");
+    if (texts.qtObject) {
+        output.Append(u"class ", className, u" : public QObject");
+        output.Append(u"{");
+        output.Append(u"    Q_OBJECT");
+    } else {
+        output.Append(u"class ", className);
+        output.Append(u"{");
+    }
 }
 
-// The constructor and destructor declarations.
+// The constructor and destructor declarations; a QObject takes its parent.
 template <typename Lines>
-void AppendConstructorDeclarations(std::u16string_view className, Lines &methodDeclarations) {
-    methodDeclarations.Append(u"    ", className, u"();");
-    methodDeclarations.Append(u"    ~", className, u"();");
+void AppendConstructorDeclarations(std::u16string_view className, const StyleTexts &texts,
+                                   Lines &methodDeclarations) {
+    if (texts.qtObject) {
+        methodDeclarations.Append(u"    explicit ", className, u"(QObject *parent = nullptr);");
+        methodDeclarations.Append(u"    ~", className, u"() override;");
+    } else {
+        methodDeclarations.Append(u"    ", className, u"();");
+        methodDeclarations.Append(u"    ~", className, u"();");
+    }
 }
 
 // The constructor and destructor definitions.
 template <typename Lines>
-void AppendConstructorDefinitions(std::u16string_view className, Lines &implementation) {
+void AppendConstructorDefinitions(std::u16string_view className, const StyleTexts &texts,
+                                  Lines &implementation) {
     implementation.Append(kSeparatorLine);
-    implementation.Append(className, u"::", className, u"()");
+    if (texts.qtObject) {
+        implementation.Append(className, u"::", className, u"(QObject *parent)");
+        implementation.Append(std::u16string_view(texts.bodyIndent), u": QObject(parent)");
+    } else {
+        implementation.Append(className, u"::", className, u"()");
+    }
     implementation.Append(u"{");
     implementation.Append(u"");
     implementation.Append(u"}");
@@ -38,6 +58,37 @@ void AppendConstructorDefinitions(std::u16string_view className, Lines &implemen
     implementation.Append(u"{");
     implementation.Append(u"");
     implementation.Append(u"}");
+}
+
+// Appends the lines of a section that do not depend on the members.
+template <typename Lines>
+void AppendFixedLines(Section section, std::u16string_view className, const StyleTexts &texts,
+                      Lines &lines) {
+    switch (section) {
+        case kClassHead:
+            AppendClassHead(className, texts, lines);
+            break;
+        case kPrivateHead:
+            lines.Append(u"private:");
+            break;
+        case kAccessHead:
+            lines.Append(texts.accessLabel);
+            AppendConstructorDeclarations(className, texts, lines);
+            break;
+        case kPublishedHead:
+            if (texts.published) lines.Append(u"__published:");
+            break;
+        case kSignalsHead:
+            if (texts.signal) lines.Append(u"signals:");
+            break;
+        case kClassEnd:
+            lines.Append(u"};");
+            lines.Append(u"");
+            AppendConstructorDefinitions(className, texts, lines);
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace brelvane

@@ -1,8 +1,8 @@
 #include "brelvane/generate_class_text.h"
 
 #include <array>
-#include <iterator>
 #include <new>
+#include <span>
 
 #include "add_member_accessors.h"
 #include "add_member_fields_and_properties.h"
@@ -11,6 +11,8 @@
 #include "line_list.h"
 #include "member_list.h"
 #include "member_split.h"
+#include "output_sections.h"
+#include "style_texts.h"
 
 namespace brelvane {
 
@@ -32,130 +34,63 @@ GenerationRun &GenerationRun::operator=(GenerationRun &&) noexcept = default;
 
 namespace {
 
-// The sections of the output. The fixed lines of the class skeleton stand
-// between the run's buffers, which gather what the member steps append for
-// each member line.
-enum Section : std::size_t {
-    kClassHead,
-    kFields,
-    kEventFields,
-    kProtectedHead,
-    kMethodDeclarations,
-    kPublishedHead,
-    kPublishedBlock,
-    kClassEnd,
-    kImplementation,
-    kSectionCount
-};
-
-// The order of the output: the measuring pass adds up the sections in this
-// order and the writing pass writes them in it. The "Standard" style's member
-// steps leave the event fields and the published block empty.
-constexpr Section kSectionOrder[] = {
-    kClassHead,     kFields,         kEventFields, kProtectedHead,  kMethodDeclarations,
-    kPublishedHead, kPublishedBlock, kClassEnd,    kImplementation,
-};
-static_assert(std::size(kSectionOrder) == kSectionCount);
-
-// On the range error a run keeps the first sections of the order: the class
-// head and the field lines.
-constexpr std::size_t kSectionsKeptOnRangeError = 2;
-static_assert(kSectionOrder[kSectionsKeptOnRangeError - 1] == kFields);
-
 // The length of each section, in characters, line breaks included.
 using SectionSizes = std::array<LineMeasure, kSectionCount>;
 
-// The length of the first `count` sections of the order.
-std::size_t Characters(const SectionSizes &sizes, std::size_t count) noexcept {
+// The length of the sections named.
+std::size_t Characters(const SectionSizes &sizes, std::span<const Section> sections) noexcept {
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < count; ++i) characters += sizes[kSectionOrder[i]].Characters();
+    for (const Section section : sections) characters += sizes[section].Characters();
     return characters;
 }
 
-// Appends the lines of a section that do not depend on the members.
-template <bool builderStyle, typename Lines>
-void AppendFixedLines(Section section, std::u16string_view className, Lines &lines) {
-    switch (section) {
-        case kClassHead:
-            AppendClassHead(className, lines);
-            break;
-        case kProtectedHead:
-            lines.Append(u"protected:");
-            AppendConstructorDeclarations(className, lines);
-            break;
-        case kPublishedHead:
-            if constexpr (builderStyle) lines.Append(u"__published:");
-            break;
-        case kClassEnd:
-            lines.Append(u"};");
-            lines.Append(u"");
-            AppendConstructorDefinitions(className, lines);
-            break;
-        default:
-            break;
+// Writes one section of the members, through the member steps themselves.
+template <Section section, typename Lines>
+void WriteMemberSection(std::u16string_view className, const StyleTexts &texts,
+                        const MemberList &members, Lines &lines) {
+    WrittenSection<section, Lines> written{lines, {}};
+    for (const MemberSplit &member : members) {
+        if constexpr (section == kMethodDeclarations || section == kImplementation)
+            AddMemberAccessors(member, className, texts, written);
+        else
+            AddMemberFieldsAndProperties(member, className, texts, written);
     }
-}
-
-// Takes the lines that a member step appends to every buffer but the one
-// being written.
-struct DiscardedLines {
-    template <typename... Pieces>
-    void Append(const Pieces &...) noexcept {}
-};
-
-// Measures the lines of one member line in the sections of the buffers that
-// the member steps append them to; WriteSection writes them from the same
-// buffers.
-template <bool builderStyle>
-void MeasureMemberLines(const MemberSplit &member, std::u16string_view className,
-                        SectionSizes &sizes) {
-    AddMemberFieldsAndProperties(member, builderStyle, sizes[kFields], sizes[kEventFields],
-                                 sizes[kPublishedBlock]);
-    AddMemberAccessors(member, className, builderStyle, sizes[kMethodDeclarations],
-                       sizes[kImplementation]);
 }
 
 // Writes one section, from the class name or from the member splits.
-template <bool builderStyle, typename Lines>
-void WriteSection(Section section, std::u16string_view className, const MemberList &members,
-                  Lines &lines) {
-    DiscardedLines none;
+template <typename Lines>
+void WriteSection(Section section, std::u16string_view className, const StyleTexts &texts,
+                  const MemberList &members, Lines &lines) {
     switch (section) {
+        case kQProperties:
+            return WriteMemberSection<kQProperties>(className, texts, members, lines);
         case kFields:
-            for (const MemberSplit &member : members)
-                AddMemberFieldsAndProperties(member, builderStyle, lines, none, none);
-            break;
+            return WriteMemberSection<kFields>(className, texts, members, lines);
         case kEventFields:
-            for (const MemberSplit &member : members)
-                AddMemberFieldsAndProperties(member, builderStyle, none, lines, none);
-            break;
-        case kPublishedBlock:
-            for (const MemberSplit &member : members)
-                AddMemberFieldsAndProperties(member, builderStyle, none, none, lines);
-            break;
+            return WriteMemberSection<kEventFields>(className, texts, members, lines);
         case kMethodDeclarations:
-            for (const MemberSplit &member : members)
-                AddMemberAccessors(member, className, builderStyle, lines, none);
-            break;
+            return WriteMemberSection<kMethodDeclarations>(className, texts, members, lines);
+        case kPublishedBlock:
+            return WriteMemberSection<kPublishedBlock>(className, texts, members, lines);
+        case kSignals:
+            return WriteMemberSection<kSignals>(className, texts, members, lines);
         case kImplementation:
-            for (const MemberSplit &member : members)
-                AddMemberAccessors(member, className, builderStyle, none, lines);
-            break;
+            return WriteMemberSection<kImplementation>(className, texts, members, lines);
         default:
-            AppendFixedLines<builderStyle>(section, className, lines);
-            break;
+            return AppendFixedLines(section, className, texts, lines);
     }
 }
 
-// Writes the first `count` sections of the order. A section measured empty,
-// such as the event fields of the "Standard" style, is not visited: its
-// members would be read for nothing.
-template <bool builderStyle, typename Lines>
-void WriteSections(std::size_t count, const SectionSizes &sizes, std::u16string_view className,
+// Writes the sections named, in that order. A section measured empty, such
+// as the event fields of the "Standard" style, is not visited: its members
+// would be read for nothing.
+template <typename Lines>
+void WriteSections(std::span<const Section> sections, const SectionSizes &sizes,
+                   std::u16string_view className, const StyleTexts &texts,
                    const MemberList &members, Lines &lines) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (sizes[kSectionOrder[i]].Characters() != 0)
-            WriteSection<builderStyle>(kSectionOrder[i], className, members, lines);
+    for (const Section section : sections)
+        if (sizes[section].Characters() != 0)
+            WriteSection(section, className, texts, members, lines);
 }
 
 // Makes `text` exactly `size` characters long for the caller to overwrite,
@@ -185,7 +120,7 @@ constexpr std::size_t kChunkSize = 8192;
 class RunWriter {
 public:
     static void Run(std::u16string_view className, std::u16string_view declarations,
-                    GenerationStyle style, GenerationRun &run, const OutputSink *sink) {
+                    const GenerationStyle &style, GenerationRun &run, const OutputSink *sink) {
         // A run object that was moved from gets new working memory.
         if (!run.memory_) run.memory_ = std::make_unique<GenerationRun::Memory>();
         GenerationRun::Memory &memory = *run.memory_;
@@ -194,10 +129,7 @@ public:
             memory.className.assign(className);
             CleanDeclarations(declarations, memory.cleaning);
             run.cleanedDeclarations.swap(memory.cleaning);
-            if (style.preset == StylePreset::Builder)
-                Generate<true>(memory, run, sink);
-            else
-                Generate<false>(memory, run, sink);
+            Generate(StyleTexts(style), memory, run, sink);
         } catch (const ERangeError &) {
             throw;
         } catch (...) {
@@ -207,31 +139,32 @@ public:
     }
 
 private:
-    template <bool builderStyle>
-    static void Generate(GenerationRun::Memory &memory, GenerationRun &run,
+    static void Generate(const StyleTexts &texts, GenerationRun::Memory &memory, GenerationRun &run,
                          const OutputSink *sink) {
         const std::u16string_view className = memory.className;
+        const SectionOrder &order = texts.qtObject ? kQObjectSectionOrder : kSectionOrder;
         memory.members.Clear();
         memory.names.Clear();
-        SectionSizes sizes;
-        for (Section section : kSectionOrder)
-            AppendFixedLines<builderStyle>(section, className, sizes[section]);
+        MeasuredSections measured;
+        SectionSizes &sizes = measured.sizes;
+        for (const Section section : order)
+            AppendFixedLines(section, className, texts, sizes[section]);
 
         std::size_t failingLineStart = 0;
         try {
             ForEachMemberLine(run.cleanedDeclarations, [&](std::u16string_view memberLine,
                                                            std::size_t lineStart) {
                 failingLineStart = lineStart;
-                const MemberSplit member = SplitMemberLine(memberLine, builderStyle, memory.names);
+                const MemberSplit member = SplitMemberLine(memberLine, texts, memory.names);
                 memory.members.Add(member);
-                MeasureMemberLines<builderStyle>(member, className, sizes);
+                AddMemberFieldsAndProperties(member, className, texts, measured);
+                AddMemberAccessors(member, className, texts, measured);
             });
         } catch (const ERangeError &) {
-            WriteInto(run.output, Characters(sizes, kSectionsKeptOnRangeError),
-                      [&](LineList &lines) {
-                          WriteSections<builderStyle>(kSectionsKeptOnRangeError, sizes, className,
-                                                      memory.members, lines);
-                      });
+            WriteInto(run.output, Characters(sizes, kSectionsOnRangeError), [&](LineList &lines) {
+                WriteSections(kSectionsOnRangeError, sizes, className, texts, memory.members,
+                              lines);
+            });
             // The lines before the failing one each end with their break.
             run.failedMemberLine = CountLines(
                 std::u16string_view(run.cleanedDeclarations).substr(0, failingLineStart));
@@ -242,28 +175,29 @@ private:
             run.output.clear();
             char16_t chunk[kChunkSize];
             LineList lines(chunk, chunk + kChunkSize, sink);
-            WriteSections<builderStyle>(kSectionCount, sizes, className, memory.members, lines);
+            WriteSections(order, sizes, className, texts, memory.members, lines);
             lines.Flush();
             return;
         }
-        WriteInto(run.output, Characters(sizes, kSectionCount), [&](LineList &lines) {
-            WriteSections<builderStyle>(kSectionCount, sizes, className, memory.members, lines);
+        WriteInto(run.output, Characters(sizes, order), [&](LineList &lines) {
+            WriteSections(order, sizes, className, texts, memory.members, lines);
         });
     }
 };
 
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
-                       GenerationStyle style, GenerationRun &run) {
+                       const GenerationStyle &style, GenerationRun &run) {
     RunWriter::Run(className, declarations, style, run, nullptr);
 }
 
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
-                       GenerationStyle style, GenerationRun &run, const OutputSink &sink) {
+                       const GenerationStyle &style, GenerationRun &run, const OutputSink &sink) {
     RunWriter::Run(className, declarations, style, run, &sink);
 }
 
 GeneratedClassText GenerateClassText(std::u16string_view className,
-                                     std::u16string_view declarations, GenerationStyle style) {
+                                     std::u16string_view declarations,
+                                     const GenerationStyle &style) {
     GenerationRun run;
     GenerateClassText(className, declarations, style, run);
     return {std::move(run.cleanedDeclarations), std::move(run.output)};

@@ -27,19 +27,18 @@ void LineList::HandOver() {
     }
 }
 
-// A line longer than the room left: written piece by piece, handing the
-// block to the sink each time it fills.
-void LineList::AppendThroughSink(std::initializer_list<std::u16string_view> pieces) {
-    if (!sink_) throw std::length_error("a line does not fit into its section");
-    for (std::u16string_view piece : pieces) {
-        while (!piece.empty()) {
-            if (out_ == end_) HandOver();
-            const std::size_t room = static_cast<std::size_t>(end_ - out_);
-            const std::size_t count = piece.size() < room ? piece.size() : room;
-            std::memcpy(out_, piece.data(), count * sizeof(char16_t));
-            out_ += count;
-            piece.remove_prefix(count);
-        }
+void LineList::ThrowLineTooLong() {
+    throw std::length_error("a line does not fit into its section");
+}
+
+void LineList::WriteThroughSink(std::u16string_view piece) {
+    while (!piece.empty()) {
+        if (out_ == end_) HandOver();
+        const std::size_t room = static_cast<std::size_t>(end_ - out_);
+        const std::size_t count = piece.size() < room ? piece.size() : room;
+        std::memcpy(out_, piece.data(), count * sizeof(char16_t));
+        out_ += count;
+        piece.remove_prefix(count);
     }
 }
 

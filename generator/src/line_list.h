@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <string_view>
 
 #include "brelvane/generate_class_text.h"
@@ -70,6 +69,21 @@ inline char16_t *CopyText(std::u16string_view piece, char16_t *out) noexcept {
     return out + n;
 }
 
+// A name whose first character is written as a style wants it (lower or
+// upper case), without copying the name.
+struct CasedName {
+    std::u16string_view name;
+    char16_t first = 0;
+};
+
+constexpr std::size_t PieceSize(const CasedName &piece) noexcept { return piece.name.size(); }
+
+inline char16_t *CopyText(const CasedName &piece, char16_t *out) noexcept {
+    char16_t *const end = CopyText(piece.name, out);
+    if (end != out) out[0] = piece.first;
+    return end;
+}
+
 // Counts the characters of the lines appended to it, each with its CR LF,
 // without writing them: a run measures each section with the same member
 // steps and skeleton lines that later write it into a LineList.
@@ -99,7 +113,7 @@ public:
     void Append(const Pieces &...pieces) {
         const std::size_t length = (kLineBreak.size() + ... + PieceSize(pieces));
         if (static_cast<std::size_t>(end_ - out_) < length) {
-            AppendThroughSink({std::u16string_view(pieces)..., kLineBreak});
+            AppendThroughSink(pieces...);
             return;
         }
         char16_t *out = out_;
@@ -117,7 +131,21 @@ public:
     void Flush();
 
 private:
-    void AppendThroughSink(std::initializer_list<std::u16string_view> pieces);
+    // A line longer than the room left: written piece by piece, handing the
+    // block to the sink each time it fills.
+    template <typename... Pieces>
+    void AppendThroughSink(const Pieces &...pieces) {
+        if (!sink_) ThrowLineTooLong();
+        (WriteThroughSink(pieces), ...);
+        WriteThroughSink(kLineBreak);
+    }
+    void WriteThroughSink(std::u16string_view piece);
+    void WriteThroughSink(const CasedName &piece) {
+        if (piece.name.empty()) return;
+        WriteThroughSink(std::u16string_view(&piece.first, 1));
+        WriteThroughSink(piece.name.substr(1));
+    }
+    [[noreturn]] static void ThrowLineTooLong();
     void HandOver();
 
     char16_t *begin_;

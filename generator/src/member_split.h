@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "character_scan.h"
+#include "style_texts.h"
 
 namespace brelvane {
 
@@ -68,15 +69,19 @@ struct MemberSplit {
     // The text between the field type and ";", after "F" or "*F".
     bool pointerMember = false;
     std::u16string_view fieldName;
-    // "C++Builder" style only: the type part without stars and spaces, with
-    // one star for a pointer member, and the name part without spaces and
-    // stars, the name of the events and properties.
+    // Only for a style with change events or published properties: the
+    // type part without stars and spaces, with one star for a pointer
+    // member, and the name part without spaces and stars, the name of the
+    // events and properties.
     std::u16string_view propertyType;
     std::u16string_view propertyName;
 
     // The accessor type and name, without spaces.
     std::u16string_view accessorType;
     std::u16string_view accessorName;
+    // Only for a style that passes or returns by reference: the accessor
+    // type is a fundamental type or a pointer, which go by value.
+    bool passedByValue = true;
 };
 
 // Calls `visit(line, offset)` with each line of a cleaned text, whose breaks
@@ -99,8 +104,15 @@ void ForEachMemberLine(std::u16string_view text, Visit &&visit) {
     }
 }
 
-// Splits one member line once for both steps. The parts that only the
-// "C++Builder" style shows are left empty for the other style.
-MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle, NameStore &names);
+// Splits one member line once for both steps. The parts that the style
+// does not show are left empty.
+MemberSplit SplitMemberLine(std::u16string_view memberLine, const StyleTexts &texts,
+                            NameStore &names);
+
+// The same in the "C++Builder" style, or in the "Standard" one.
+inline MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle,
+                                   NameStore &names) {
+    return SplitMemberLine(memberLine, PresetTexts(builderStyle), names);
+}
 
 }  // namespace brelvane

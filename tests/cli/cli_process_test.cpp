@@ -487,7 +487,7 @@ TEST_F(OptionSpellings, MeanWhatThePlainSpellingMeans) {
         Refused({"--cla"}, "l'option « --class » demande une valeur"),
         Refused({"-c"}, "l'option « -c » demande une valeur"),
         Refused({"--eol"}, "l'option « --eol » demande une valeur"),
-        Refused({"--st=delphi"}, "style inconnu « delphi » (builder ou standard)"),
+        Refused({"--st=delphi"}, "style inconnu « delphi » (builder, standard, qt ou file)"),
         Refused({"--", "-c", "TSample"}, "un seul fichier d'entrée est admis"),
     };
     for (const SpellingCase &c : cases) {

@@ -423,3 +423,117 @@ TEST_F(BrelvaneCliFiles, UnwritableOutputExitsTwo) {
 
 }  // namespace
 }  // namespace brelvane::cli
+
+namespace brelvane::cli {
+namespace {
+
+TEST(BrelvaneCliStyles, QtPresetWritesAQObject) {
+    const CliResult result =
+        RunTool({"--style=qt", "--class", "TSample", "--eol", "lf"}, kTwoMembers);
+    EXPECT_EQ(0, result.exitCode) << result.err;
+    EXPECT_EQ(0u,
+              result.out.find(
+                  "//---------------------------------------------------------------------------\n"
+                  "class TSample : public QObject\n{\n    Q_OBJECT\n"
+                  "    Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)\n"))
+        << result.out;
+    // Each spelling of the option, abbreviations included, names the same style.
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"-s", "qt"}, {"-sqt"}, {"--st", "qt"}, {"--s=qt"}})
+        EXPECT_EQ(result.out, RunTool(
+                                  [&] {
+                                      std::vector<std::string> all = args;
+                                      all.insert(all.end(), {"--class", "TSample", "--eol", "lf"});
+                                      return all;
+                                  }(),
+                                  kTwoMembers)
+                                  .out);
+}
+
+TEST(BrelvaneCliStyles, StyleOptionsRefuseWhatTheyCannotUse) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--style=delphi"},
+         "brelvane-cli: style inconnu « delphi » (builder, standard, qt ou file) "
+         "(voir brelvane-cli --help)\n"},
+        {{"--style-file"},
+         "brelvane-cli: l'option « --style-file » demande une valeur "
+         "(voir brelvane-cli --help)\n"},
+        {{"--style-file="},
+         "brelvane-cli: le nom du fichier de style est vide "
+         "(voir brelvane-cli --help)\n"},
+        {{"--dump-style=yes"},
+         "brelvane-cli: l'option « --dump-style » ne prend pas de valeur "
+         "(voir brelvane-cli --help)\n"},
+    };
+    for (const auto &[args, message] : cases) {
+        SCOPED_TRACE(args.front());
+        const CliResult result = RunTool(args, "int a");
+        EXPECT_EQ(2, result.exitCode);
+        EXPECT_EQ("", result.out);
+        EXPECT_EQ(message, result.err);
+    }
+}
+
+TEST_F(BrelvaneCliFiles, StyleFileIsFoundFromTheInputsFolderUpward) {
+    fs::create_directories(Path("project/src/deep"));
+    Write(Path("project/.brelvane"), "BasedOnStyle: standard\nGetterPrefix: get\n");
+    Write(Path("project/src/deep/members.txt"), "int Count;\n");
+    const std::string input = Path("project/src/deep/members.txt").string();
+    const CliResult result = RunTool({"--style=file", "-c", "T", "--eol", "lf", input});
+    EXPECT_EQ(0, result.exitCode) << result.err;
+    EXPECT_NE(std::string::npos, result.out.find("\n    int getCount();\n")) << result.out;
+    // A nearer file wins, and its faults are reported with their place.
+    Write(Path("project/src/.brelvane"), "BasedOnStyle: qt\nNameCase: lowerFirst\n");
+    const CliResult refused = RunTool({"--style=file", input});
+    EXPECT_EQ(2, refused.exitCode);
+    EXPECT_EQ("", refused.out);
+    EXPECT_EQ("brelvane-cli: " + Path("project/src/.brelvane").string() +
+                  ":2:11: « NameCase » : valeur inconnue « lowerFirst » (« AsTyped » ou "
+                  "« LowerFirst »)\n",
+              refused.err);
+}
+
+TEST_F(BrelvaneCliFiles, StyleFileOptionReadsThatFileAndTheLastStyleOptionWins) {
+    Write(Path("style.yaml"), "BasedOnStyle: standard\nConstGetters: true\n");
+    const std::string style = "--style-file=" + Path("style.yaml").string();
+    EXPECT_NE(std::string::npos,
+              RunTool({style, "-c", "T"}, "int Count").out.find("    int GetCount() const;\r\n"));
+    EXPECT_EQ(RunTool({"-c", "T", "-s", "standard"}, "int Count").out,
+              RunTool({style, "-c", "T", "-s", "standard"}, "int Count").out);
+    // A bad style file leaves the output file as it was.
+    Write(Path("bad.yaml"), "Events: [Signal]\n");
+    Write(Path("out.h"), "kept");
+    const CliResult refused = RunTool(
+        {"--style-file", Path("bad.yaml").string(), "-o", Path("out.h").string()}, "int Count");
+    EXPECT_EQ(2, refused.exitCode);
+    EXPECT_EQ("brelvane-cli: " + Path("bad.yaml").string() +
+                  ":1:9: « Events » : la valeur doit être simple, pas une liste ni une table\n",
+              refused.err);
+    EXPECT_EQ("kept", ReadFile(Path("out.h")));
+}
+
+TEST_F(BrelvaneCliFiles, DumpedStyleReadsBackToTheSameOutput) {
+    for (const std::vector<std::string> &style :
+         {std::vector<std::string>{"--style=builder"}, {"--style=standard"}, {"--style=qt"}}) {
+        SCOPED_TRACE(style.front());
+        std::vector<std::string> dump = style;
+        dump.insert(dump.end(), {"--dump-style", "-o", Path(".brelvane").string()});
+        const CliResult dumped = RunTool(dump);
+        ASSERT_EQ(0, dumped.exitCode) << dumped.err;
+        EXPECT_EQ("", dumped.out);
+        EXPECT_EQ(1u, CountOf(ReadFile(Path(".brelvane")), "\nBasedOnStyle: "));
+        std::vector<std::string> direct = style;
+        direct.insert(direct.end(), {"-c", "TSample"});
+        const CliResult fromFile =
+            RunTool({"--style-file", Path(".brelvane").string(), "-c", "TSample"}, kTwoMembers);
+        EXPECT_EQ(0, fromFile.exitCode) << fromFile.err;
+        EXPECT_EQ(RunTool(direct, kTwoMembers).out, fromFile.out);
+    }
+    // Without any style option the dump is the default style's.
+    const CliResult builder = RunTool({"--dump-style"});
+    EXPECT_EQ(0, builder.exitCode);
+    EXPECT_EQ(DumpStyle(kCppBuilderStyle), builder.out);
+}
+
+}  // namespace
+}  // namespace brelvane::cli

@@ -14,7 +14,7 @@ class CollectedLines {
 public:
     template <typename... Pieces>
     void Append(const Pieces &...pieces) {
-        ((text_ += std::u16string_view(pieces)), ...);
+        (Add(pieces), ...);
         text_ += kLineBreak;
     }
     const std::u16string &Text() const { return text_; }
@@ -28,6 +28,13 @@ public:
     }
 
 private:
+    void Add(std::u16string_view piece) { text_ += piece; }
+    void Add(const CasedName &piece) {
+        if (piece.name.empty()) return;
+        text_ += piece.first;
+        text_ += piece.name.substr(1);
+    }
+
     std::u16string text_;
 };
 

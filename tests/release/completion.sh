@@ -40,10 +40,16 @@ expect() {
     fi
 }
 
-expect 'brelvane-cli --st' '--style'
+expect 'brelvane-cli --st' '--style --style-file'
+expect 'brelvane-cli --style-' '--style-file'
+expect 'brelvane-cli --d' '--dump-style'
 expect 'brelvane-cli --cl' '--class --cleaned'
-expect 'brelvane-cli --style ' 'builder standard'
-expect 'brelvane-cli --style=' 'builder standard'
+expect 'brelvane-cli --style ' 'builder file qt standard'
+expect 'brelvane-cli --style=' 'builder file qt standard'
+expect 'brelvane-cli --style=q' 'qt'
+expect 'brelvane-cli --style-file ' '-s.txt decl.txt sub'
+expect 'brelvane-cli --style-file=d' 'decl.txt'
+expect 'brelvane-cli --style-file x -- -' '-s.txt'
 expect 'brelvane-cli --style=s' 'standard'
 expect 'brelvane-cli -s s' 'standard'
 expect 'brelvane-cli --eol ' 'crlf lf'
@@ -53,10 +59,10 @@ expect 'brelvane-cli --class ' ''
 expect 'brelvane-cli --class=' ''
 expect 'brelvane-cli -o ' '-s.txt decl.txt sub'
 expect 'brelvane-cli --output=d' 'decl.txt'
-expect 'brelvane-cli -' '-- --class --cleaned --eol --help --output --style --version -c -h -o -s'
+expect 'brelvane-cli -' '-- --class --cleaned --dump-style --eol --help --output --style --style-file --version -c -h -o -s'
 expect 'brelvane-cli -- -' '-s.txt'
 expect 'brelvane-cli --cleaned -- --' ''
 expect 'brelvane-cli -- ' '-s.txt decl.txt sub'
-expect 'brelvane-cli -c -- -' '-- --class --cleaned --eol --help --output --style --version -c -h -o -s'
+expect 'brelvane-cli -c -- -' '-- --class --cleaned --dump-style --eol --help --output --style --style-file --version -c -h -o -s'
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -58,13 +58,13 @@ private:
 // `run.output`. Raises ERangeError for a member line whose first star is its
 // last character, before any of the output is written.
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
-                       GenerationStyle style, GenerationRun &run);
+                       const GenerationStyle &style, GenerationRun &run);
 
 // The same run, handing the output to `sink` instead of `run.output`. A run
 // that fails hands nothing to the sink; an error thrown by the sink ends the
 // run and propagates. The sink must not start another run on `run`.
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
-                       GenerationStyle style, GenerationRun &run, const OutputSink &sink);
+                       const GenerationStyle &style, GenerationRun &run, const OutputSink &sink);
 
 struct GeneratedClassText {
     std::u16string cleanedDeclarations;
@@ -73,6 +73,7 @@ struct GeneratedClassText {
 
 // The same run for callers that need no partial result on failure.
 GeneratedClassText GenerateClassText(std::u16string_view className,
-                                     std::u16string_view declarations, GenerationStyle style);
+                                     std::u16string_view declarations,
+                                     const GenerationStyle &style);
 
 }  // namespace brelvane

@@ -1,0 +1,84 @@
+// The sections of the output, their order, and the buffers that the member
+// steps append to while a run measures every section or writes one.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "line_list.h"
+
+namespace brelvane {
+
+// The fixed lines of the class skeleton stand between the sections that
+// gather what the member steps append for each member line.
+enum Section : std::size_t {
+    kClassHead,
+    kQProperties,
+    kPrivateHead,
+    kFields,
+    kEventFields,
+    kAccessHead,
+    kMethodDeclarations,
+    kPublishedHead,
+    kPublishedBlock,
+    kSignalsHead,
+    kSignals,
+    kClassEnd,
+    kImplementation,
+    kSectionCount
+};
+
+// The order of the output: the measuring pass adds up the sections in it and
+// the writing pass writes them in it. A section that a style leaves empty
+// takes no room.
+using SectionOrder = std::array<Section, kSectionCount>;
+
+inline constexpr SectionOrder kSectionOrder = {
+    kClassHead,  kQProperties,        kPrivateHead,    kFields,         kEventFields,
+    kAccessHead, kMethodDeclarations, kPublishedHead,  kPublishedBlock, kSignalsHead,
+    kSignals,    kClassEnd,           kImplementation,
+};
+// A QObject declares its fields last: a bindable property names its signal,
+// which must be declared before it.
+inline constexpr SectionOrder kQObjectSectionOrder = {
+    kClassHead,   kQProperties,   kAccessHead,     kMethodDeclarations, kSignalsHead,
+    kSignals,     kPublishedHead, kPublishedBlock, kPrivateHead,        kFields,
+    kEventFields, kClassEnd,      kImplementation,
+};
+
+// What a run writes on the range error: the class head and the field lines.
+inline constexpr std::array<Section, 3> kSectionsOnRangeError = {kClassHead, kPrivateHead, kFields};
+
+// Takes the lines that a member step appends to every section but the one
+// being written.
+struct DiscardedLines {
+    template <typename... Pieces>
+    void Append(const Pieces &...) noexcept {}
+};
+
+// Every section measured at once.
+struct MeasuredSections {
+    std::array<LineMeasure, kSectionCount> sizes;
+
+    template <Section section>
+    LineMeasure &Lines() noexcept {
+        return sizes[section];
+    }
+};
+
+// One section written, every other one discarded.
+template <Section written, typename WrittenLines>
+struct WrittenSection {
+    WrittenLines &lines;
+    DiscardedLines none;
+
+    template <Section section>
+    auto &Lines() noexcept {
+        if constexpr (section == written)
+            return lines;
+        else
+            return none;
+    }
+};
+
+}  // namespace brelvane
