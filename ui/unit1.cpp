@@ -191,7 +191,6 @@ void TForm1::CreateControls() {
 
     XPMenu1 = new TXPMenu(this);
     XPMenu1->setObjectName(QStringLiteral("XPMenu1"));
-    XPMenu1->Font = InterfaceFont();
     XPMenu1->Apply();
     for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Memo1})
         HideSelectionWithoutFocus(box);
