@@ -261,7 +261,8 @@ TEST(LspErrors, RequestsThatFailAnswerTheirErrorCode) {
         {"start after end", open + CodeAction(1, RangeOf(1, 0, 0, 0)), 1, -32602},
         {"unknown document",
          open + CodeAction(1, RangeOf(0, 0, 1, 0), json::object(), "file:///x.h"), 1, -32803},
-        {"resolve without data", open + Request(1, "codeAction/resolve", {{"title", "x"}}), 1,
+        {"resolve with data of no action",
+         open + Request(1, "codeAction/resolve", {{"title", "x"}, {"data", {{"uri", kUri}}}}), 1,
          -32602},
         {"unknown command",
          open + Request(1, "workspace/executeCommand",
@@ -450,8 +451,9 @@ TEST(LspDocuments, InitializeAnnouncesTheServersCapabilities) {
               json({{"openClose", true}, {"change", 2}}));
     EXPECT_EQ(result["capabilities"]["codeActionProvider"],
               json({{"codeActionKinds", {"refactor.rewrite"}}, {"resolveProvider", true}}));
-    EXPECT_EQ(result["capabilities"]["executeCommandProvider"]["commands"],
-              json({"brelvane.generateClass", "brelvane.cleanDeclarations"}));
+    EXPECT_EQ(
+        result["capabilities"]["executeCommandProvider"]["commands"],
+        json({"brelvane.generateClass", "brelvane.cleanDeclarations", "brelvane.showFailure"}));
     EXPECT_EQ(result["serverInfo"]["name"], "brelvane-lsp");
     EXPECT_TRUE(result["serverInfo"]["version"].is_string());
 }
@@ -663,7 +665,10 @@ TEST(LspCodeActions, DocumentChangesOrChangesAsTheClientSupports) {
     }
 }
 
-TEST(LspCodeActions, FailingLinesDisableOrLeaveOutTheGeneratingActions) {
+const char *const kFailureTitle =
+    "Impossible de générer la classe TSample : Erreur de vérification d'étendue (ligne 3)";
+
+TEST(LspCodeActions, FailingLinesDisableOrExplainTheGeneratingActions) {
     // Line 3 of the document (1-based) is the failing member line.
     const std::string text = "// head\nint Count;\nint *\nint Size;\n";
     for (const bool resolve : {false, true}) {
@@ -674,7 +679,17 @@ TEST(LspCodeActions, FailingLinesDisableOrLeaveOutTheGeneratingActions) {
                 RunServer(Initialize(Capabilities(false, resolve, disabled)) + Open(text) +
                           CodeAction(1, RangeOf(1, 0, 4, 0)) + Shutdown());
             const json actions = session.Answer(1)["result"];
-            ASSERT_EQ(actions.size(), disabled ? 3u : 1u);
+            ASSERT_EQ(actions.size(), disabled ? 3u : 2u);
+            if (!disabled) {
+                // One action, titled with the error, in place of the two.
+                EXPECT_EQ(actions[0]["title"], kFailureTitle);
+                EXPECT_EQ(actions[0]["kind"], "refactor.rewrite");
+                EXPECT_FALSE(actions[0].contains("edit"));
+                EXPECT_EQ(actions[0]["command"],
+                          json({{"title", kFailureTitle},
+                                {"command", "brelvane.showFailure"},
+                                {"arguments", {{{"uri", kUri}, {"range", RangeOf(1, 0, 4, 0)}}}}}));
+            }
             EXPECT_EQ(actions.back()["title"], "Nettoyer les déclarations");
             EXPECT_FALSE(actions.back().contains("disabled"));
             if (!resolve) {
@@ -774,6 +789,38 @@ TEST(LspCommands, ExecuteCommandSendsTheEditByApplyEdit) {
         EXPECT_EQ(edit["newText"], command.expected);
         EXPECT_EQ(edit["range"], range);
     }
+}
+
+TEST(LspCommands, ShowFailureShowsTheErrorAndMarksItsLineUntilTheBlockIsFixed) {
+    const std::string start = Initialize(Capabilities(false, true, false)) +
+                              Open("// head\nint Count;\nint *\nint Size;\n");
+    const json action =
+        RunServer(start + CodeAction(1, RangeOf(1, 0, 4, 0)) + Shutdown()).Answer(1)["result"][0];
+    const json diagnostic = {
+        {"severity", 1}, {"source", "brelvane"}, {"message", "Erreur de vérification d'étendue"}};
+    const auto marked = [&](std::uint64_t line) {
+        json mark = diagnostic;
+        mark["range"] = RangeOf(line, 0, line, 5);
+        return json::array({mark});
+    };
+    // Resolved, the action stays as it is; run, it shows the error and marks
+    // line 3. A line added above moves the mark; the fixed line clears it.
+    const Session session =
+        RunServer(start + Request(2, "codeAction/resolve", action) +
+                  Request(3, "workspace/executeCommand", action["command"]) +
+                  Change(2, {{{"range", RangeOf(0, 0, 0, 0)}, {"text", "// new\n"}}}) +
+                  Change(3, {{{"range", RangeOf(3, 5, 3, 5)}, {"text", "P"}}}) + Shutdown());
+    EXPECT_EQ(session.Answer(2)["result"], action);
+    EXPECT_TRUE(session.Answer(3)["result"].is_null());
+    const std::vector<json> shown = session.Sent("window/showMessage");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["params"], json({{"type", 1}, {"message", kFailureTitle}}));
+    const std::vector<json> published = session.Sent("textDocument/publishDiagnostics");
+    ASSERT_EQ(published.size(), 3u);
+    for (const json &message : published) EXPECT_EQ(message["params"]["uri"], kUri);
+    EXPECT_EQ(published[0]["params"]["diagnostics"], marked(2));
+    EXPECT_EQ(published[1]["params"]["diagnostics"], marked(3));
+    EXPECT_EQ(published[2]["params"]["diagnostics"], json::array());
 }
 
 TEST(LspCommands, FailingRunAnswersAnErrorWithTheReason) {
