@@ -79,14 +79,29 @@ json Server::MakeWorkspaceEdit(const std::string &uri, const TextDocument &docum
     return edit;
 }
 
+json Server::ExplanationAction(const std::string &title, const std::string &uri,
+                               const Range &range) const {
+    json command = {{"title", title},
+                    {"command", kShowFailureCommand},
+                    {"arguments", json::array({{{"uri", uri}, {"range", ToJson(range)}}})}};
+    if (!client_.codeActionLiterals) return command;
+    return {{"title", title}, {"kind", kCodeActionKind}, {"command", std::move(command)}};
+}
+
 json Server::CodeAction(const json &params) {
     const std::string uri = DocumentUri(params);
     const Range range = ReadRange(params);
     if (const json *context = Find(params, "context"); context && !context->is_object())
         InvalidParams("context n'est pas un objet");
-    const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::nullopt);
     json actions = json::array();
-    if (!KindRequested(params) || !scope.lines) return actions;
+    if (!KindRequested(params)) return actions;
+    // A document whose text the server lost offers only that news.
+    if (const std::string *reason = documents_.UnusableReason(uri)) {
+        actions.push_back(ExplanationAction("Document inutilisable : " + *reason, uri, range));
+        return actions;
+    }
+    const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::nullopt);
+    if (!scope.lines) return actions;
     const TextDocument &document = scope.document;
     const DeclarationLines &lines = *scope.lines;
 
@@ -115,15 +130,8 @@ json Server::CodeAction(const json &params) {
                                    {"disabled", {{"reason", failure->Reason()}}}});
             } else if (!explained) {
                 explained = true;
-                json command = {
-                    {"title", FailureTitle(*failure, scope.className)},
-                    {"command", kShowFailureCommand},
-                    {"arguments", json::array({{{"uri", uri}, {"range", ToJson(lines.range)}}})}};
-                if (client_.codeActionLiterals)
-                    command = {{"title", command["title"]},
-                               {"kind", kCodeActionKind},
-                               {"command", std::move(command)}};
-                actions.push_back(std::move(command));
+                actions.push_back(
+                    ExplanationAction(FailureTitle(*failure, scope.className), uri, lines.range));
             }
             continue;
         }

@@ -8,16 +8,24 @@ namespace brelvane::lsp {
 
 using nlohmann::json;
 
+void Server::ShowMessage(int type, const std::string &message) {
+    SendJson({{"jsonrpc", "2.0"},
+              {"method", "window/showMessage"},
+              {"params", {{"type", type}, {"message", message}}}});
+}
+
 void Server::ShowFailure(const std::string &uri, const Range &range) {
+    if (const std::string *reason = documents_.UnusableReason(uri)) {
+        ShowMessage(1, "Document inutilisable : " + *reason);
+        return;
+    }
     const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::nullopt);
     if (!scope.lines) InvalidParams("étendue vide");
     const std::optional<GenerationFailure> failure =
         FindGenerationFailure(scope.document, *scope.lines);
     const std::string text = failure ? FailureTitle(*failure, scope.className)
                                      : "La classe " + scope.className + " se génère sans erreur";
-    SendJson({{"jsonrpc", "2.0"},
-              {"method", "window/showMessage"},
-              {"params", {{"type", failure ? 1 : 3}, {"message", text}}}});
+    ShowMessage(failure ? 1 : 3, text);
     if (!failure) {
         if (failureMarks_.erase(uri)) PublishMark(uri, std::nullopt);
         return;

@@ -77,6 +77,10 @@ private:
     // window/showMessage, and its line marked with a diagnostic until the
     // lines no longer fail.
     void ShowFailure(const std::string &uri, const Range &range);
+    // The action, titled `title`, that runs ShowFailure on the lines of `range`.
+    nlohmann::json ExplanationAction(const std::string &title, const std::string &uri,
+                                     const Range &range) const;
+    void ShowMessage(int type, const std::string &message);
     // Checks the marked lines again after the document changed.
     void RecheckFailure(const std::string &uri, const std::vector<LineChange> &changes);
     void PublishMark(const std::string &uri, const std::optional<GenerationFailure> &failure);
