@@ -15,6 +15,8 @@ inline constexpr ActionKind kActionKinds[] = {
 inline constexpr std::string_view kCodeActionKind = "refactor.rewrite";
 inline constexpr std::string_view kGenerateClassCommand = "brelvane.generateClass";
 inline constexpr std::string_view kCleanDeclarationsCommand = "brelvane.cleanDeclarations";
+// Shows why the generation of the lines fails and marks the failing line.
+inline constexpr std::string_view kShowFailureCommand = "brelvane.showFailure";
 
 // The style of a generating action; nothing for the clean-up.
 std::optional<GenerationStyle> StyleOfAction(ActionKind kind) noexcept;
