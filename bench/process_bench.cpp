@@ -1,9 +1,6 @@
 // Whole programs: the window's start until it is first shown, and
 // brelvane-cli on a large file, each against its baseline program.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,30 +11,10 @@
 
 #include "bench_inputs.h"
 #include "brelvane/brelvane.h"
-
-extern char **environ;
+#include "process_run.h"
 
 namespace brelvane::bench {
 namespace {
-
-// Runs a program with standard output and error sent to /dev/null; its exit code.
-int RunProgram(const std::vector<std::string> &arguments) {
-    std::vector<char *> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const std::string &argument : arguments)
-        argv.push_back(const_cast<char *>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    int status = -1;
-    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(child, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 void BM_Program(benchmark::State &state, const std::vector<std::string> &arguments) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -29,6 +29,7 @@ void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
         // Settings such as "/min_time:3.000" are not part of the name looked up.
         std::string name = run.benchmark_name();
         name = name.substr(0, name.find("/min_time:"));
+        name = name.substr(0, name.find("/iterations:"));
         results_[name] = result;
     }
 }
@@ -99,18 +100,43 @@ void RatioReporter::PrintRatios() const {
             PrintFigure("  memcpy of output / memcpy of input",
                         copyOutput->seconds / copy->seconds);
     }
+    for (const char *members : {"1000", "10000", "100000", "200000"}) {
+        const Result *click = Find(std::string("BM_WindowClickToShown/") + members);
+        const Result *cli = Find(std::string("BM_CliToFile/") + members);
+        if (click && cli)
+            PrintRow(std::string("window: click-to-shown / brelvane-cli -o FILE, ") + members +
+                         " members",
+                     click->seconds / cli->seconds, 3.0);
+    }
+    for (const char *members : {"1000", "10000", "100000", "200000"}) {
+        const Result *memory = Find(std::string("BM_WindowClickPeakMemory/") + members);
+        if (memory && memory->counters.count("peak_ratio"))
+            PrintRow(std::string("window: memory a first click adds / UTF-16 output, ") + members,
+                     memory->counters.at("peak_ratio"), 3.0);
+    }
+    for (const char *members : {"100000", "200000"}) {
+        const Result *memory = Find(std::string("BM_WindowClickPeakMemory/") + members);
+        const Result *cli = Find(std::string("BM_CliToFile/") + members);
+        if (memory && cli && memory->counters.count("first_click_s"))
+            PrintFigure(
+                std::string("  first click of a new window / brelvane-cli -o FILE, ") + members,
+                memory->counters.at("first_click_s") / cli->seconds);
+    }
+    // Goals in seconds rather than ratios.
+    if (const Result *toggle = Find("BM_WindowToggle/200000"))
+        PrintRow("window: one toggle at 200k members (s)", toggle->seconds, 1.0);
+    if (const Result *copy = Find("BM_WindowSelectAllAndCopy/200000"))
+        PrintRow("window: Ctrl+A, Ctrl+C at 200k members (s)", copy->seconds, 1.0);
     const std::pair<const char *, const char *> processRatios[] = {
-        {"BM_WindowClickToShown/10000", "BM_WindowSetPlainText/10000"},
         {"BM_WindowStartToShown", "BM_MinimalWindowStartToShown"},
         {"BM_CliRun", "BM_CatOutput"},
         {"BM_LspCodeActionResolved", "BM_LspCliSameLines"},
     };
-    const char *processNames[] = {"window: click-to-shown / setPlainText alone, 10k members",
-                                  "window: start-to-shown / minimal Qt window",
+    const char *processNames[] = {"window: start-to-shown / minimal Qt window",
                                   "brelvane-cli, 100k members / cat of its output",
                                   "lsp: code action + resolve, 10k lines / brelvane-cli"};
-    const double processTargets[] = {1.25, 1.5, 4.0, 2.0};
-    for (int i = 0; i < 4; ++i) {
+    const double processTargets[] = {1.5, 4.0, 2.0};
+    for (int i = 0; i < 3; ++i) {
         const Result *measured = Find(processRatios[i].first);
         const Result *baseline = Find(processRatios[i].second);
         if (measured && baseline)

@@ -24,7 +24,6 @@ namespace brelvane::cli {
 namespace {
 
 constexpr const char *kProgram = "brelvane-cli: ";
-constexpr std::u16string_view kLineBreak = u"\r\n";
 
 std::string Quoted(const std::string &text) {
     std::string quoted = "« ";
@@ -51,19 +50,6 @@ std::string InvalidUtf8(const std::string &source, std::size_t offset) {
            std::to_string(offset) + ")";
 }
 
-// Where a block of input is cut so that no sequence is split: before the
-// lead byte of a sequence that runs past the block's end, else at its end. A
-// sequence has at most four bytes, so its lead is among the last three.
-std::size_t EndOfWholeSequences(std::string_view block) {
-    for (std::size_t back = 1; back <= 3 && back <= block.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(block[block.size() - back]);
-        if ((byte & 0xC0) == 0x80) continue;
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        return length > back ? block.size() - back : block.size();
-    }
-    return block.size();
-}
-
 // Reads the input to its end and decodes it, less a byte-order mark at its
 // start, a block at a time, so that its bytes are never held whole: `reader`
 // gives the bytes, `expectedSize` (0 when nothing tells it) sizes the text,
@@ -72,18 +58,16 @@ std::size_t EndOfWholeSequences(std::string_view block) {
 // so that the text is never larger than it needs to be.
 template <class Reader>
 DecodedInput ReadAndDecode(Reader &reader, std::size_t expectedSize, const std::string &source) {
-    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
     DecodedInput input;
     input.text.reserve(expectedSize);
     std::vector<std::u16string> pastExpectedSize;
     std::array<char, kInputBlockSize> block{};
-    // The bytes of `block` not decoded yet, and the offset of its first one.
-    std::size_t held = 0;
-    std::size_t offset = 0;
-    bool atEnd = false;
-    while (!atEnd) {
-        while (held < block.size()) {
-            const std::ptrdiff_t got = reader.Read(block.data() + held, block.size() - held);
+    Utf8Reader utf8;
+    std::u16string decoded;
+    for (bool atEnd = false; !atEnd;) {
+        std::size_t filled = 0;
+        while (filled < block.size()) {
+            const std::ptrdiff_t got = reader.Read(block.data() + filled, block.size() - filled);
             if (got < 0) {
                 input.error = reader.Failure();
                 return input;
@@ -92,24 +76,18 @@ DecodedInput ReadAndDecode(Reader &reader, std::size_t expectedSize, const std::
                 atEnd = true;
                 break;
             }
-            held += static_cast<std::size_t>(got);
+            filled += static_cast<std::size_t>(got);
         }
-        const std::string_view bytes(block.data(), held);
-        const std::size_t start = offset == 0 && bytes.starts_with(byteOrderMark) ? 3 : 0;
-        const std::size_t end = atEnd ? held : EndOfWholeSequences(bytes);
-        Utf8DecodeResult decoded = DecodeUtf8(bytes.substr(start, end - start));
-        if (decoded.invalidByteOffset) {
-            input.error = InvalidUtf8(source, offset + start + *decoded.invalidByteOffset);
+        decoded.clear();
+        if (!utf8.Read(std::string_view(block.data(), filled), decoded) ||
+            (atEnd && !utf8.Finish())) {
+            input.error = InvalidUtf8(source, *utf8.InvalidByteOffset());
             return input;
         }
-        if (pastExpectedSize.empty() &&
-            decoded.text.size() <= input.text.capacity() - input.text.size())
-            input.text += decoded.text;
+        if (pastExpectedSize.empty() && decoded.size() <= input.text.capacity() - input.text.size())
+            input.text += decoded;
         else
-            pastExpectedSize.push_back(std::move(decoded.text));
-        std::memmove(block.data(), block.data() + end, held - end);
-        held -= end;
-        offset += end;
+            pastExpectedSize.push_back(std::move(decoded));
     }
     if (!pastExpectedSize.empty()) {
         std::size_t size = input.text.size();
@@ -198,85 +176,29 @@ DecodedInput ReadDeclarations(const std::optional<std::string> &path, std::istre
 // A write that failed part-way through the output.
 struct WriteFailed {};
 
-// Encodes text as UTF-8, each CR LF written as `lineBreak`, into a buffer of
-// fixed size that goes to `output` each time it fills, so that the output is
-// never held whole. The text comes in chunks that never end inside a CR LF
-// or a surrogate pair.
-class Utf8Output {
-public:
-    Utf8Output(const std::string &lineBreak, OutputTarget &output)
-        : lineBreak_(lineBreak), output_(output), buffer_(new char[kBufferSize]) {}
-
-    void Add(std::u16string_view text) {
-        if (lineBreak_ == "\r\n") {
-            Encode(text);
-            return;
-        }
-        std::size_t from = 0;
-        for (std::size_t at = text.find(kLineBreak); at != std::u16string_view::npos;
-             at = text.find(kLineBreak, from)) {
-            Encode(text.substr(from, at - from));
-            if (kBufferSize - used_ < lineBreak_.size()) Drain();
-            std::memcpy(buffer_.get() + used_, lineBreak_.data(), lineBreak_.size());
-            used_ += lineBreak_.size();
-            from = at + kLineBreak.size();
-        }
-        Encode(text.substr(from));
-    }
-    // Writes what the buffer still holds.
-    void Finish() { Drain(); }
-
-private:
-    static constexpr std::size_t kBufferSize = std::size_t{1} << 16;
-
-    void Encode(std::u16string_view text) {
-        while (!text.empty()) {
-            std::size_t count = std::min(text.size(), (kBufferSize - used_) / 3);
-            // A surrogate pair is encoded whole.
-            if (count < text.size() && count > 0 && text[count - 1] >= 0xD800 &&
-                text[count - 1] <= 0xDBFF)
-                --count;
-            if (count == 0) {
-                Drain();
-                continue;
-            }
-            used_ += EncodeUtf8(text.substr(0, count), buffer_.get() + used_);
-            text.remove_prefix(count);
-        }
-    }
-    void Drain() {
-        if (used_ == 0) return;
-        if (!output_.Write(std::string_view(buffer_.get(), used_))) throw WriteFailed();
-        used_ = 0;
-    }
-
-    const std::string &lineBreak_;
-    OutputTarget &output_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
-};
-
 // Runs the generation and streams its output (or, with --cleaned, the
-// cleaned declarations) into `output`. The range error and memory running
-// out are raised before the first byte; false when a write failed.
-bool WriteRun(const CliOptions &options, std::u16string_view declarations, GenerationRun &run,
+// cleaned declarations) into `output` in UTF-8 with the chosen line break.
+// The range error and memory running out are raised before the first byte;
+// a write that fails stops the run, and the target's Commit gives its reason.
+void WriteRun(const CliOptions &options, std::u16string_view declarations, GenerationRun &run,
               OutputTarget &output) {
-    Utf8Output encoded(options.lineBreak, output);
+    Utf8Writer encoded(options.lineBreak, [&output](std::string_view bytes) {
+        if (!output.Write(bytes)) throw WriteFailed();
+    });
     try {
         if (options.cleaned) {
             // The whole run still decides the exit code, as without --cleaned.
             GenerateClassText(options.className, declarations, options.style, run,
                               [](std::u16string_view) {});
-            encoded.Add(run.cleanedDeclarations);
+            encoded.Write(run.cleanedDeclarations);
         } else {
             GenerateClassText(options.className, declarations, options.style, run,
-                              [&encoded](std::u16string_view chunk) { encoded.Add(chunk); });
+                              [&encoded](std::u16string_view chunk) { encoded.Write(chunk); });
         }
         encoded.Finish();
     } catch (const WriteFailed &) {
-        return false;
+        // The target keeps the reason of the failed write for its Commit.
     }
-    return true;
 }
 
 const char *const kVersionText =
@@ -329,7 +251,6 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
 
         GenerationRun run;
         try {
-            // A write that failed stops the run; Commit gives its reason.
             WriteRun(options, declarations.text, run, output);
             if (std::optional<std::string> error = output.Commit())
                 return Fail(err, kExitUsageOrInputOutput, *error);

@@ -1,5 +1,6 @@
-// brelvane-cli's memory: blocks of a megabyte or more (the decoded input,
-// the cleaned declarations, the split member lines) are mapped on their own
+// The memory of brelvane-cli, brelvane-lsp and the window: blocks of a
+// megabyte or more (the decoded input, the cleaned declarations, the split
+// member lines, the output that the window shows) are mapped on their own
 // and marked for the system's huge pages. A run on a large file touches tens
 // of megabytes once; in 4 KiB pages each first touch is a page fault, which
 // on a virtual machine can cost more than the generation itself. Smaller

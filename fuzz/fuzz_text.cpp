@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace brelvane::fuzz {
 
 std::u16string DecodeLenientUtf8(std::string_view bytes) {
     std::u16string text;
+    text.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
@@ -52,6 +54,42 @@ bool IsValidUtf16(std::u16string_view text) {
         }
     }
     return true;
+}
+
+bool SameText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+namespace {
+
+// The position of the first CR LF at or after `from`, or the text's size.
+std::size_t FindLineBreak(std::u16string_view text, std::size_t from) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    const std::size_t byteCount = text.size() * sizeof(char16_t);
+    std::size_t at = from * sizeof(char16_t);
+    while (at < byteCount) {
+        const void *found = std::memchr(bytes + at, '\r', byteCount - at);
+        if (!found) break;
+        const std::size_t byte = static_cast<const unsigned char *>(found) - bytes;
+        const std::size_t position = byte / sizeof(char16_t);
+        if (byte % sizeof(char16_t) == 0 && text[position] == u'\r' && position + 1 < text.size() &&
+            text[position + 1] == u'\n')
+            return position;
+        at = byte + 1;
+    }
+    return text.size();
+}
+
+}  // namespace
+
+void SplitLines(std::u16string_view text, std::vector<std::u16string_view> &lines) {
+    lines.clear();
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = FindLineBreak(text, start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
 }
 
 void Check(bool holds, const char *property) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brelvane::fuzz {
 
@@ -14,6 +15,15 @@ namespace brelvane::fuzz {
 std::u16string DecodeLenientUtf8(std::string_view bytes);
 
 bool IsValidUtf16(std::u16string_view text);
+
+// Whether two texts are equal, compared as bytes: the character-by-character
+// comparison of the standard library costs a coverage callback per character.
+bool SameText(std::u16string_view a, std::u16string_view b);
+
+// The lines of `text` cut at each CR LF, as the generator's line lists cut
+// them (no line after a final CR LF), as views into `text`. Found with
+// memchr, which is many times quicker than a loop under the sanitizers.
+void SplitLines(std::u16string_view text, std::vector<std::u16string_view> &lines);
 
 // Stops the run, so that the fuzzer keeps the input, when a property does not hold.
 void Check(bool holds, const char *property);

@@ -4,18 +4,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "brelvane/brelvane.h"
 #include "clean_declarations.h"
+#include "clean_declarations_pass_by_pass.h"
 #include "fuzz_text.h"
-#include "line_list.h"
 
 namespace {
 
 using namespace brelvane;
 using fuzz::Check;
+using fuzz::SameText;
 
 std::size_t CountBreaks(std::u16string_view text) {
     std::size_t breaks = 0;
@@ -30,73 +32,85 @@ std::size_t CountBreaks(std::u16string_view text) {
     return breaks;
 }
 
-std::vector<std::u16string> LinesOf(std::u16string_view text) {
-    std::vector<std::u16string> lines;
-    ForEachLine(text, [&lines](std::u16string_view line) { lines.emplace_back(line); });
-    return lines;
+// Whether `standard` is `builder` without its first " __fastcall".
+bool IsWithoutFastcall(std::u16string_view builder, std::u16string_view standard) {
+    constexpr std::u16string_view fastcall = u" __fastcall";
+    const std::size_t at = builder.find(fastcall);
+    if (at == std::u16string_view::npos) return SameText(builder, standard);
+    return standard.size() + fastcall.size() == builder.size() &&
+           SameText(builder.substr(0, at), standard.substr(0, at)) &&
+           SameText(builder.substr(at + fastcall.size()), standard.substr(at));
 }
 
-// The line without its first " __fastcall".
-std::u16string WithoutFastcall(std::u16string line) {
-    const std::size_t at = line.find(u" __fastcall");
-    if (at != std::u16string::npos) line.erase(at, 11);
-    return line;
-}
-
+// One pass over the cleaned text: no semicolon or tab, every break a CR LF,
+// as many breaks as the declarations had, no line that starts with a space.
 void CheckCleaned(std::u16string_view declarations, std::u16string_view cleaned) {
-    Check(cleaned.find(u';') == std::u16string_view::npos, "no semicolon in the cleaned text");
-    Check(cleaned.find(u'\t') == std::u16string_view::npos, "no tab in the cleaned text");
-    Check(CountBreaks(cleaned) == CountBreaks(declarations), "as many line breaks as the input");
+    std::size_t breaks = 0;
+    bool lineStart = true;
     for (std::size_t i = 0; i < cleaned.size(); ++i) {
-        if (cleaned[i] == u'\r')
+        const char16_t c = cleaned[i];
+        Check(c != u';', "no semicolon in the cleaned text");
+        Check(c != u'\t', "no tab in the cleaned text");
+        Check(!lineStart || c != u' ', "no line starts with a space");
+        lineStart = false;
+        Check(c != u'\n', "every LF after a CR");
+        if (c == u'\r') {
             Check(i + 1 < cleaned.size() && cleaned[i + 1] == u'\n', "every CR before an LF");
-        if (cleaned[i] == u'\n') Check(i > 0 && cleaned[i - 1] == u'\r', "every LF after a CR");
+            ++i;
+            ++breaks;
+            lineStart = true;
+        }
     }
-    ForEachLine(cleaned, [](std::u16string_view line) {
-        Check(line.empty() || line[0] != u' ', "no line starts with a space");
-    });
+    Check(breaks == CountBreaks(declarations), "as many line breaks as the input");
 }
 
 // The first member line whose first star is its last character, if any.
-std::optional<std::size_t> FirstFailingLine(const std::vector<std::u16string> &memberLines) {
+std::optional<std::size_t> FirstFailingLine(const std::vector<std::u16string_view> &memberLines) {
     for (std::size_t i = 0; i < memberLines.size(); ++i) {
         const std::size_t star = memberLines[i].find(u'*');
-        if (star != std::u16string::npos && star + 1 == memberLines[i].size()) return i;
+        if (star != std::u16string_view::npos && star + 1 == memberLines[i].size()) return i;
     }
     return std::nullopt;
 }
 
 // The "Standard" output is the "C++Builder" one without the event lines, the
 // published block and the event-firing lines, and without " __fastcall".
-void CheckStylesAgree(const std::vector<std::u16string> &memberLines,
+// The lines are compared where they stand, without a copy of either output.
+void CheckStylesAgree(const std::vector<std::u16string_view> &memberLines,
                       std::u16string_view builderText, std::u16string_view standardText) {
     std::size_t fields = 0, accessors = 0;
-    for (const std::u16string &line : memberLines) {
-        fields += line.find(u' ') != std::u16string::npos;
-        accessors += line.find_first_of(u" *") != std::u16string::npos;
+    for (const std::u16string_view line : memberLines) {
+        fields += line.find(u' ') != std::u16string_view::npos;
+        accessors += line.find_first_of(u" *") != std::u16string_view::npos;
     }
-    const std::vector<std::u16string> builder = LinesOf(builderText);
-    const std::vector<std::u16string> standard = LinesOf(standardText);
+    static std::vector<std::u16string_view> builder, standard;
+    fuzz::SplitLines(builderText, builder);
+    fuzz::SplitLines(standardText, standard);
     Check(builder.size() == 20 + 6 * fields + 15 * accessors, "builder line count");
     Check(standard.size() == 19 + fields + 12 * accessors, "standard line count");
 
-    std::vector<std::u16string> expected(builder.begin(),
-                                         builder.begin() + static_cast<std::ptrdiff_t>(4 + fields));
+    std::size_t next = 0;
+    bool agree = true;
+    const auto expect = [&](std::size_t builderLine, bool withoutFastcall) {
+        const std::u16string_view line = builder[builderLine], wanted = standard[next++];
+        agree =
+            agree && (withoutFastcall ? IsWithoutFastcall(line, wanted) : SameText(line, wanted));
+    };
+    for (std::size_t i = 0; i < 4 + fields; ++i) expect(i, false);
     const std::size_t protectedAt = 4 + 2 * fields;
-    for (std::size_t i = protectedAt; i < protectedAt + 3; ++i) expected.push_back(builder[i]);
-    for (std::size_t i = protectedAt + 3; i < protectedAt + 3 + 2 * accessors; ++i)
-        expected.push_back(WithoutFastcall(builder[i]));
+    for (std::size_t i = protectedAt; i < protectedAt + 3; ++i) expect(i, false);
+    for (std::size_t i = protectedAt + 3; i < protectedAt + 3 + 2 * accessors; ++i) expect(i, true);
     const std::size_t endAt = protectedAt + 3 + 2 * accessors + 1 + 4 * fields;
-    for (std::size_t i = endAt; i < endAt + 12; ++i) expected.push_back(builder[i]);
+    for (std::size_t i = endAt; i < endAt + 12; ++i) expect(i, false);
     for (std::size_t a = 0; a < accessors; ++a) {
         const std::size_t block = endAt + 12 + 13 * a;
         for (std::size_t k = 0; k < 13; ++k) {
             if (k == 8 || k == 10 || k == 11) continue;
-            expected.push_back(k == 1 || k == 6 ? WithoutFastcall(builder[block + k])
-                                                : builder[block + k]);
+            expect(block + k, k == 1 || k == 6);
         }
     }
-    Check(expected == standard, "the standard output is the builder output less its builder lines");
+    Check(agree && next == standard.size(),
+          "the standard output is the builder output less its builder lines");
 }
 
 }  // namespace
@@ -114,16 +128,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     CheckCleaned(declarations, cleaned);
     std::u16string passByPass;
     CleanDeclarationsPassByPass(declarations, passByPass);
-    Check(cleaned == passByPass, "the one-pass clean-up gives what its passes give");
-    const std::vector<std::u16string> memberLines = LinesOf(cleaned);
+    Check(SameText(cleaned, passByPass), "the one-pass clean-up gives what its passes give");
+    static std::vector<std::u16string_view> memberLines;
+    fuzz::SplitLines(cleaned, memberLines);
     const std::optional<std::size_t> failing = FirstFailingLine(memberLines);
 
-    // The streamed run of each style against the run into memory.
+    // The runs are kept from input to input, as the window keeps its own: a
+    // run that leaves something of the input before to the next shows, and no
+    // input pays for fresh working memory.
+    static struct { GenerationRun builder, standard, streamed; } runs;
+
+    // The streamed run of each style against the run into memory: each chunk
+    // is compared with the output in memory where it falls.
     const auto checkStreamed = [&](GenerationStyle runStyle, const GenerationRun &inMemory,
                                    bool failed) {
-        GenerationRun streamedRun;
-        std::u16string streamed;
-        bool chunksWhole = true;
+        GenerationRun &streamedRun = runs.streamed;
+        const std::u16string_view expected = inMemory.output;
+        std::size_t handed = 0;
+        bool chunksWhole = true, chunksMatch = true;
         try {
             GenerateClassText(
                 className, declarations, runStyle, streamedRun, [&](std::u16string_view chunk) {
@@ -132,37 +154,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     // a surrogate pair.
                     if (chunk.empty()) {
                         chunksWhole = false;
-                    } else if (!streamed.empty()) {
-                        const char16_t last = streamed.back(), next = chunk.front();
+                    } else if (handed > 0 && handed <= expected.size()) {
+                        // What was handed so far matched the output in memory,
+                        // or the run fails already.
+                        const char16_t last = expected[handed - 1], next = chunk.front();
                         const bool splitsBreak = last == u'\r' && next == u'\n';
                         const bool splitsPair =
                             last >= 0xD800 && last <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF;
                         chunksWhole = chunksWhole && !splitsBreak && !splitsPair;
                     }
-                    streamed += chunk;
+                    chunksMatch = chunksMatch && handed + chunk.size() <= expected.size() &&
+                                  SameText(chunk, expected.substr(handed, chunk.size()));
+                    handed += chunk.size();
                 });
             Check(!failed, "a run fails the same way streamed and in memory");
-            Check(streamed == inMemory.output, "the streamed output is the output in memory");
+            Check(chunksMatch && handed == expected.size(),
+                  "the streamed output is the output in memory");
             Check(streamedRun.output.empty(), "a streamed run keeps no output");
         } catch (const ERangeError &) {
             Check(failed, "a run fails the same way streamed and in memory");
-            Check(streamed.empty(), "a failing streamed run hands nothing to its sink");
-            Check(streamedRun.output == inMemory.output, "a failed run leaves the same output");
+            Check(handed == 0, "a failing streamed run hands nothing to its sink");
+            Check(SameText(streamedRun.output, inMemory.output),
+                  "a failed run leaves the same output");
             Check(streamedRun.failedMemberLine == inMemory.failedMemberLine,
                   "a failed run names the same member line");
         }
         Check(chunksWhole, "no chunk ends inside a line break or a surrogate pair");
-        Check(streamedRun.cleanedDeclarations == inMemory.cleanedDeclarations,
+        Check(SameText(streamedRun.cleanedDeclarations, inMemory.cleanedDeclarations),
               "a streamed run cleans the same way");
     };
 
-    GenerationRun builder, standard;
+    GenerationRun &builder = runs.builder, &standard = runs.standard;
     try {
         GenerateClassText(className, declarations, kCppBuilderStyle, builder);
     } catch (const ERangeError &) {
         Check(failing.has_value(), "a range error only for a line whose first star ends it");
         Check(builder.failedMemberLine == failing, "the range error names the first such line");
-        Check(builder.cleanedDeclarations == cleaned,
+        Check(SameText(builder.cleanedDeclarations, cleaned),
               "a failed run keeps its cleaned declarations");
         checkStreamed(kCppBuilderStyle, builder, true);
         return 0;
@@ -171,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     GenerateClassText(className, declarations, kStandardStyle, standard);
     checkStreamed(kStandardStyle, standard, false);
     Check(!failing.has_value(), "a line whose first star ends it raises the range error");
-    Check(builder.cleanedDeclarations == cleaned, "the run returns the cleaned declarations");
+    Check(SameText(builder.cleanedDeclarations, cleaned),
+          "the run returns the cleaned declarations");
     const std::u16string_view output = builder.output;
     Check(output.size() >= 2 && output.substr(output.size() - 2) == u"\r\n",
           "the output ends with CR LF");

@@ -47,13 +47,24 @@ Server::ActionScope Server::FindScope(const std::string &uri, const Range &range
 
 json Server::MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
                                const Range &range, std::string newText) const {
+    // Two edits, the new text inserted before the lines and then the lines
+    // deleted, instead of one replacement: Emacs's clients (Eglot and
+    // lsp-mode) and Kate compare a replacement with the text it replaces,
+    // which takes a time that grows with the square of the class, while an
+    // insertion and a deletion compare nothing. Every client applies the
+    // edits of one document from the end backwards, the later of two edits
+    // at the same position first, so both give the same text.
     // Built member by member: an initializer list would copy the new text,
     // which can be megabytes, once more at each level.
-    json textEdit = json::object();
-    textEdit["range"] = ToJson(range);
-    textEdit["newText"] = std::move(newText);
+    json insertion = json::object();
+    insertion["range"] = ToJson(Range{range.start, range.start});
+    insertion["newText"] = std::move(newText);
+    json deletion = json::object();
+    deletion["range"] = ToJson(range);
+    deletion["newText"] = "";
     json edits = json::array();
-    edits.push_back(std::move(textEdit));
+    edits.push_back(std::move(insertion));
+    edits.push_back(std::move(deletion));
     json edit = json::object();
     if (client_.documentChanges) {
         json documentEdit = json::object();

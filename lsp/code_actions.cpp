@@ -12,27 +12,6 @@ int HexValue(char c) {
     return -1;
 }
 
-// Appends `text` to `bytes` in UTF-8, each CR LF written as `lineBreak`: the
-// text is encoded, and its breaks are then rewritten in place in one pass.
-// A text cut in pieces gives the same bytes as long as no piece ends between
-// a CR and its LF, as no chunk of a generation run does.
-void AppendWithLineBreak(std::u16string_view text, std::string_view lineBreak, std::string &bytes) {
-    const std::size_t start = bytes.size();
-    AppendUtf8(text, bytes);
-    if (lineBreak == "\r\n") return;
-    const char kept = lineBreak == "\n" ? '\n' : '\r';
-    std::size_t written = start;
-    for (std::size_t read = start; read < bytes.size(); ++read) {
-        if (bytes[read] == '\r' && read + 1 < bytes.size() && bytes[read + 1] == '\n') {
-            bytes[written++] = kept;
-            ++read;
-        } else {
-            bytes[written++] = bytes[read];
-        }
-    }
-    bytes.resize(written);
-}
-
 std::u16string DeclarationsOf(const TextDocument &document, const DeclarationLines &lines) {
     const std::string_view bytes =
         std::string_view(document.Text())
@@ -115,8 +94,12 @@ ActionText RunAction(ActionKind kind, const TextDocument &document, const Declar
                      std::u16string_view className) {
     const std::u16string declarations = DeclarationsOf(document, lines);
     ActionText result;
+    // The text is written in the document's own line break.
+    Utf8Writer newText(document.LineBreak(),
+                       [&result](std::string_view bytes) { result.newText += bytes; });
     if (kind == ActionKind::CleanDeclarations) {
-        AppendWithLineBreak(CleanDeclarations(declarations), document.LineBreak(), result.newText);
+        newText.Write(CleanDeclarations(declarations));
+        newText.Finish();
         return result;
     }
     // The class text goes from the run's chunks straight into UTF-8: it is
@@ -124,13 +107,12 @@ ActionText RunAction(ActionKind kind, const TextDocument &document, const Declar
     GenerationRun run;
     try {
         GenerateClassText(className, declarations, *StyleOfAction(kind), run,
-                          [&](std::u16string_view chunk) {
-                              AppendWithLineBreak(chunk, document.LineBreak(), result.newText);
-                          });
+                          [&newText](std::u16string_view chunk) { newText.Write(chunk); });
     } catch (const ERangeError &error) {
         result.failure = FailureReason(error, lines, run);
         return result;
     }
+    newText.Finish();
     return result;
 }
 

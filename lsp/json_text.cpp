@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "brelvane/utf8.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -18,56 +20,6 @@ constexpr std::size_t kBlock = 16;
 
 std::string NlohmannDump(const json &value) {
     return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// Whether `text` is UTF-8 as nlohmann's decoder accepts it: no overlong form,
-// no surrogate, nothing past U+10FFFF and no sequence cut short.
-bool IsValidUtf8(std::string_view text) {
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    while (at < size) {
-#if defined(__SSE2__)
-        // Runs of ASCII, most of a message, go a block at a time.
-        while (at + kBlock <= size) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
-            const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
-            if (high != 0) {
-                at += static_cast<std::size_t>(std::countr_zero(high));
-                break;
-            }
-            at += kBlock;
-        }
-        if (at == size) break;
-#endif
-        const unsigned char lead = bytes[at];
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        // The length of the sequence and the range of its second byte.
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (size - at < length || bytes[at + 1] < low || bytes[at + 1] > high) return false;
-        for (std::size_t next = 2; next < length; ++next)
-            if ((bytes[at + next] & 0xC0) != 0x80) return false;
-        at += length;
-    }
-    return true;
 }
 
 bool NeedsEscape(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
@@ -129,8 +81,9 @@ void AppendEscape(std::string &out, unsigned char byte) {
 }
 
 void AppendString(std::string &out, std::string_view text) {
-    // Invalid UTF-8 is rare: nlohmann writes it with its replacement characters.
-    if (!IsValidUtf8(text)) {
+    // Invalid UTF-8 is rare: nlohmann writes it with its replacement
+    // characters. Its decoder refuses what DecodeUtf8 refuses.
+    if (FindInvalidUtf8(text)) {
         out += NlohmannDump(json(std::string(text)));
         return;
     }

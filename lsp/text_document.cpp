@@ -1,16 +1,9 @@
 #include "text_document.h"
 
+#include "brelvane/utf8.h"
+
 namespace brelvane::lsp {
 namespace {
-
-// The length in bytes of the UTF-8 sequence that `lead` starts; the text is
-// valid UTF-8, as every JSON string the server reads.
-std::size_t SequenceLength(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    return 2;
-}
 
 std::uint64_t Units(std::size_t sequenceLength, PositionEncoding encoding) {
     switch (encoding) {
@@ -72,7 +65,8 @@ std::optional<std::size_t> TextDocument::OffsetOf(Position position, PositionEnc
             if (pastEnd == PastEnd::Clamp) return offset;
             return std::nullopt;
         }
-        const std::size_t length = SequenceLength(static_cast<unsigned char>(text_[offset]));
+        // The text is valid UTF-8, as every JSON string the server reads.
+        const std::size_t length = Utf8SequenceLength(text_[offset]);
         const std::uint64_t units = Units(length, encoding);
         if (counted + units > position.character) {
             if (pastEnd == PastEnd::Clamp) return offset;
@@ -102,7 +96,7 @@ Position TextDocument::PositionOf(std::size_t offset, PositionEncoding encoding)
     const std::size_t line = LineOf(offset);
     Position position{line, 0};
     for (std::size_t at = starts[line]; at < offset;) {
-        const std::size_t length = SequenceLength(static_cast<unsigned char>(text_[at]));
+        const std::size_t length = Utf8SequenceLength(text_[at]);
         position.character += Units(length, encoding);
         at += length;
     }

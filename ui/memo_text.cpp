@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "brelvane/text_edges.h"
+
 namespace brelvane::ui {
 
 std::u16string ToU16String(const QString &text) {
@@ -37,15 +39,10 @@ std::u16string ReadMemoText(const QPlainTextEdit &memo) {
 }
 
 QString ToMemoText(std::u16string_view text) {
+    // A CR LF becomes the box's LF; every other character stays.
     QString memoText(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(memoText.data());
-    const std::size_t size = text.size();
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        // A CR LF becomes the box's LF; every other character stays.
-        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') continue;
-        out[written++] = text[i];
-    }
+    const std::size_t written =
+        CopyWithLineBreak(text, u"\n", reinterpret_cast<char16_t *>(memoText.data()));
     memoText.truncate(static_cast<qsizetype>(written));
     return memoText;
 }

@@ -88,20 +88,45 @@ std::size_t OutputLines::LineOf(std::size_t position) const {
     return static_cast<std::size_t>(after - starts_.begin()) - 1;
 }
 
-std::u16string OutputLines::Copy(std::size_t from, std::size_t to) const {
+// Calls `piece(start, length)` for each run of characters between `from` and
+// `to` that holds no break, and `lineBreak()` for each break between them.
+template <typename Piece, typename Break>
+void OutputLines::ForEachPiece(std::size_t from, std::size_t to, Piece piece,
+                               Break lineBreak) const {
     to = std::min(to, text_.size());
-    if (from >= to) return {};
-    std::u16string copy;
-    copy.reserve(to - from);
+    if (from >= to) return;
     std::size_t line = LineOf(from);
     std::size_t position = from;
-    while (position < to) {
+    for (;;) {
         const std::size_t end = std::min(End(line), to);
-        copy.append(text_, position, end - position);
-        if (line + 1 >= starts_.size() || starts_[line + 1] > to) break;
-        copy.push_back(u'\n');
+        if (end > position) piece(position, end - position);
+        if (line + 1 >= starts_.size() || starts_[line + 1] > to) return;
+        lineBreak();
         position = starts_[++line];
     }
+}
+
+std::size_t OutputLines::CopyLength(std::size_t from, std::size_t to) const {
+    std::size_t length = 0;
+    ForEachPiece(
+        from, to, [&length](std::size_t, std::size_t count) { length += count; },
+        [&length] { ++length; });
+    return length;
+}
+
+void OutputLines::CopyInto(std::size_t from, std::size_t to, char16_t *out) const {
+    const char16_t *text = text_.data();
+    ForEachPiece(
+        from, to,
+        [&out, text](std::size_t start, std::size_t count) {
+            out = std::copy(text + start, text + start + count, out);
+        },
+        [&out] { *out++ = u'\n'; });
+}
+
+std::u16string OutputLines::Copy(std::size_t from, std::size_t to) const {
+    std::u16string copy(CopyLength(from, to), u'\0');
+    CopyInto(from, to, copy.data());
     return copy;
 }
 

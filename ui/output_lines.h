@@ -28,11 +28,16 @@ public:
     // The line that has the most characters.
     std::size_t LongestLine() const { return longestLine_; }
 
-    // The characters from `from` to `to`, every line break written as LF.
+    // The characters from `from` to `to`, every line break written as LF:
+    // how many there are, and the characters written into `out`.
+    std::size_t CopyLength(std::size_t from, std::size_t to) const;
+    void CopyInto(std::size_t from, std::size_t to, char16_t *out) const;
     std::u16string Copy(std::size_t from, std::size_t to) const;
 
 private:
     void FindLines();
+    template <typename Piece, typename Break>
+    void ForEachPiece(std::size_t from, std::size_t to, Piece piece, Break lineBreak) const;
 
     std::u16string text_;
     std::vector<std::size_t> starts_{0};

@@ -27,7 +27,7 @@ void TApplication::ShowErrorBox(const QString &title, const QString &text) {
     // A box is a window of its own, which takes no font from its parent.
     box.setFont(InterfaceFont());
     if (QAbstractButton *ok = box.button(QMessageBox::Ok)) {
-        // Some styles put a stock icon on dialog buttons; the platform's has the caption only.
+        // Some styles put a stock icon on dialog buttons; the error box's has its caption only.
         ok->setIcon(QIcon());
         const qreal scale = box.logicalDpiX() / 96.0;
         ok->setFixedSize(qRound(kButtonSize.width() * scale), qRound(kButtonSize.height() * scale));

@@ -12,8 +12,8 @@ public:
     // Shows one error box; tests replace it so that no modal box blocks them.
     using ErrorPresenter = std::function<void(const QString &title, const QString &text)>;
 
-    // The platform's error box: the window's font, the stop icon and one OK
-    // button of the platform's size, 75 by 23 pixels at 96 pixels per inch.
+    // The error box: the window's font, the stop icon and one OK button of
+    // 75 by 23 pixels at 96 pixels per inch.
     static void ShowErrorBox(const QString &title, const QString &text);
 
     TApplication();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "large_text.h"
 #include "memo_text.h"
 
 namespace brelvane::ui {
@@ -62,10 +63,16 @@ void TOutputMemo::setPlainText(const QString &text) {
 
 void TOutputMemo::clear() { setPlainText(QString()); }
 
-QString TOutputMemo::toPlainText() const { return ToQString(lines_.Copy(0, lines_.Text().size())); }
+QString TOutputMemo::toPlainText() const { return CopyText(0, lines_.Text().size()); }
 
 QString TOutputMemo::selectedText() const {
-    return ToQString(lines_.Copy(std::min(anchor_, cursor_), std::max(anchor_, cursor_)));
+    return CopyText(std::min(anchor_, cursor_), std::max(anchor_, cursor_));
+}
+
+QString TOutputMemo::CopyText(std::size_t from, std::size_t to) const {
+    QString text = MakeLargeText(static_cast<qsizetype>(lines_.CopyLength(from, to)));
+    lines_.CopyInto(from, to, reinterpret_cast<char16_t *>(text.data()));
+    return text;
 }
 
 int TOutputMemo::blockCount() const { return static_cast<int>(lines_.Count()); }
@@ -140,7 +147,7 @@ void TOutputMemo::paintEvent(QPaintEvent *event) {
     const qreal left = kMargin - horizontalScrollBar()->value();
     const std::size_t selectionStart = std::min(anchor_, cursor_);
     const std::size_t selectionEnd = std::max(anchor_, cursor_);
-    // As on the platform, the selection shows only while the box has the focus.
+    // The selection shows only while the box has the focus, as in the other boxes.
     const bool showSelection = hasFocus() && selectionStart != selectionEnd;
     const QPalette &colours = palette();
     painter.setPen(colours.color(QPalette::Active, QPalette::Text));

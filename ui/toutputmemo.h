@@ -66,6 +66,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    QString CopyText(std::size_t from, std::size_t to) const;
     void TextReplaced();
     void MeasurePitch();
     void MeasureWidestLine();

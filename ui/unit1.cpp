@@ -130,8 +130,9 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
-// As on the platform, a box shows its selection only while it has the
-// focus: without it the selection is kept but drawn like the rest of the text.
+// A box shows its selection only while it has the focus: without it the
+// selection is kept but drawn like the rest of the text, so that only the
+// box being worked in shows one.
 void HideSelectionWithoutFocus(QWidget *box) {
     QPalette palette = box->palette();
     palette.setBrush(QPalette::Inactive, QPalette::Highlight,

@@ -13,7 +13,7 @@ const api = read(join(sourceDir, 'generator_api.js'));
 const pageScripts = ['line_view.js', 'error_box.js', 'page.js'].map((name) => read(join(sourceDir, 'page', name)));
 
 const module = `${generator}\n${api}\nexport { generate, createGenerator };\n`;
-const script = `(() => {\n'use strict';\n${generator}\n${api}\n${pageScripts.join('\n')}\n})();\n`;
+const script = `(() => {\n'use strict';\nconst scriptStartedAt = performance.now();\n${generator}\n${api}\n${pageScripts.join('\n')}\n})();\n`;
 const style = read(join(sourceDir, 'page', 'page.css'));
 for (const [name, text] of [['script', script], ['style', style]]) {
     if (text.toLowerCase().includes(`</${name}`)) throw new Error(`the inline ${name} holds </${name}`);

@@ -20,8 +20,8 @@ char *brelvane_run_input(WebRun *run, std::size_t size) { return run->InputBuffe
 
 // 1 when the run succeeded, 0 when it failed.
 int brelvane_run_generate(WebRun *run, std::size_t classNameBytes, std::size_t declarationBytes,
-                          int style) {
-    return run->Generate(classNameBytes, declarationBytes, style) ? 1 : 0;
+                          std::size_t styleBytes) {
+    return run->Generate(classNameBytes, declarationBytes, styleBytes) ? 1 : 0;
 }
 
 const char *brelvane_run_message(WebRun *run) { return run->Message().c_str(); }

@@ -3,18 +3,12 @@
 // (generate). Texts cross as UTF-8; the output stays in the generator's
 // memory until a line or a text of it is asked for.
 
-const kStyleIndexes = Object.freeze({ builder: 0, standard: 1 });
 const kCleanedDeclarations = 0;
 const kOutput = 1;
 const kLineBreaks = Object.freeze({ crlf: 0, lf: 1 });
 const kUtf8Encoder = new TextEncoder();
 const kUtf8Decoder = new TextDecoder('utf-8');
 const kUtf16Decoder = new TextDecoder('utf-16le');
-
-function StyleIndex(style) {
-    if (Object.hasOwn(kStyleIndexes, style)) return kStyleIndexes[style];
-    throw new RangeError(`style inconnu : ${JSON.stringify(style)} (builder ou standard)`);
-}
 
 function LineBreakIndex(lineBreak) {
     if (Object.hasOwn(kLineBreaks, lineBreak)) return kLineBreaks[lineBreak];
@@ -28,19 +22,20 @@ class GeneratorRun {
         this.run = module._brelvane_run_create();
     }
 
-    // Runs one generation. The cleaned declarations come back as text; the
-    // output stays in the generator's memory (lineCount, Line, Text, Bytes).
+    // Runs one generation in the style named `style` ('builder' or
+    // 'standard'). The cleaned declarations come back as text; the output
+    // stays in the generator's memory (lineCount, Line, Text, Bytes).
     Generate(className, declarations, style) {
         const m = this.module;
-        const styleIndex = StyleIndex(style);
-        const room = (className.length + declarations.length) * 3;
+        const room = (className.length + declarations.length + style.length) * 3;
         const at = m._brelvane_run_input(this.run, room) >>> 0;
         // The memory may have grown: its view is taken after the call.
-        const heap = m.HEAPU8;
-        const name = kUtf8Encoder.encodeInto(className, heap.subarray(at, at + room));
-        const typed = kUtf8Encoder.encodeInto(
-            declarations, heap.subarray(at + name.written, at + room));
-        const succeeded = m._brelvane_run_generate(this.run, name.written, typed.written, styleIndex);
+        const heap = m.HEAPU8.subarray(at, at + room);
+        const name = kUtf8Encoder.encodeInto(className, heap);
+        const typed = kUtf8Encoder.encodeInto(declarations, heap.subarray(name.written));
+        const styleName = kUtf8Encoder.encodeInto(style, heap.subarray(name.written + typed.written));
+        const succeeded = m._brelvane_run_generate(
+            this.run, name.written, typed.written, styleName.written);
         const failedMemberLine = m._brelvane_run_failed_member_line(this.run);
         return {
             cleanedDeclarations: this.Text(kCleanedDeclarations, 'crlf'),
@@ -120,7 +115,7 @@ let sharedRun = null;
 // from 0 (or null), and the error's message when the run failed (or null).
 async function generate(className, declarations, style = 'builder') {
     sharedRun ??= await createGenerator();
-    const result = sharedRun.Generate(String(className), String(declarations), style);
+    const result = sharedRun.Generate(String(className), String(declarations), String(style));
     return {
         cleanedDeclarations: result.cleanedDeclarations,
         output: sharedRun.Text(kOutput, 'crlf'),

@@ -1,6 +1,7 @@
 #include "web_run.h"
 
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "line_breaks.h"
@@ -25,19 +26,27 @@ char *WebRun::InputBuffer(std::size_t size) {
     return input_.data();
 }
 
-bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes, int style) {
+bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
+                      std::size_t styleBytes) {
     message_.clear();
+    // A run refused before it starts leaves no text of an earlier one.
+    run_.cleanedDeclarations.clear();
+    run_.output.clear();
+    run_.failedMemberLine.reset();
     bool succeeded = false;
     try {
-        if (classNameBytes > input_.size() || declarationBytes > input_.size() - classNameBytes)
-            throw Exception(u"Entrée plus longue que sa mémoire");
         const std::string_view input = input_;
+        if (classNameBytes > input.size() || declarationBytes > input.size() - classNameBytes ||
+            styleBytes > input.size() - classNameBytes - declarationBytes)
+            throw Exception(u"Entrée plus longue que sa mémoire");
+        const std::string_view styleName =
+            input.substr(classNameBytes + declarationBytes, styleBytes);
+        const std::optional<StylePreset> preset = ParsePresetName(styleName);
+        if (!preset) throw Exception(u"Style inconnu : " + DecodeInput(styleName));
         const std::u16string className = DecodeInput(input.substr(0, classNameBytes));
         const std::u16string declarations =
             DecodeInput(input.substr(classNameBytes, declarationBytes));
-        // The page's style choice is the window's: item 0 is the "C++Builder" style.
-        GenerateClassText(className, declarations, style == 0 ? kCppBuilderStyle : kStandardStyle,
-                          run_);
+        GenerateClassText(className, declarations, GenerationStyle{*preset}, run_);
         succeeded = true;
     } catch (const Exception &error) {
         message_ = EncodeUtf8(error.Message());
@@ -66,18 +75,10 @@ const std::string &WebRun::EncodeText(RunText text, LineBreak lineBreak) {
     const std::u16string_view source =
         text == RunText::kOutput ? run_.output : run_.cleanedDeclarations;
     encoded_.clear();
-    if (lineBreak == LineBreak::kCrLf) {
-        AppendUtf8(source, encoded_);
-        return encoded_;
-    }
-    std::u16string_view rest = source;
-    for (std::size_t at = rest.find(u"\r\n"); at != std::u16string_view::npos;
-         at = rest.find(u"\r\n")) {
-        AppendUtf8(rest.substr(0, at), encoded_);
-        encoded_ += '\n';
-        rest.remove_prefix(at + 2);
-    }
-    AppendUtf8(rest, encoded_);
+    Utf8Writer writer(lineBreak == LineBreak::kCrLf ? "\r\n" : "\n",
+                      [this](std::string_view bytes) { encoded_ += bytes; });
+    writer.Write(source);
+    writer.Finish();
     return encoded_;
 }
 

@@ -21,14 +21,16 @@ enum class LineBreak { kCrLf = 0, kLf = 1 };
 
 class WebRun {
 public:
-    // Room for `size` bytes of UTF-8 input: the class name, then the
-    // declarations.
+    // Room for `size` bytes of UTF-8 input: the class name, the declarations,
+    // then the name of the style.
     char *InputBuffer(std::size_t size);
 
     // Runs the generation on the input buffer's first `classNameBytes` bytes
-    // as the class name and the `declarationBytes` that follow as the
-    // declarations. False when the run failed: Message() then says why.
-    bool Generate(std::size_t classNameBytes, std::size_t declarationBytes, int style);
+    // as the class name, the `declarationBytes` that follow as the
+    // declarations and the `styleBytes` after them as the style's name
+    // ("builder", "standard"). False when the run failed: Message() then
+    // says why.
+    bool Generate(std::size_t classNameBytes, std::size_t declarationBytes, std::size_t styleBytes);
 
     // The message of the last failure, in UTF-8 and closed by a zero byte.
     const std::string &Message() const noexcept { return message_; }

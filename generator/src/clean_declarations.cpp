@@ -4,62 +4,9 @@
 
 #include "character_scan.h"
 #include "text_operations.h"
+#include "text_rules.h"
 
 namespace brelvane {
-
-void NormaliseLineBreaks(std::u16string_view text, std::u16string &normalised) {
-    normalised.clear();
-    normalised.reserve(text.size() + 16);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t found = FindLineBreakCharacter(text, start);
-        if (found == std::u16string_view::npos) {
-            normalised.append(text.substr(start));
-            return;
-        }
-        normalised.append(text.substr(start, found - start));
-        normalised.append(u"\r\n");
-        const bool pair =
-            text[found] == u'\r' && found + 1 < text.size() && text[found + 1] == u'\n';
-        start = found + (pair ? 2 : 1);
-    }
-}
-
-std::u16string NormaliseLineBreaks(std::u16string_view text) {
-    std::u16string normalised;
-    NormaliseLineBreaks(text, normalised);
-    return normalised;
-}
-
-void StripLeadingSpaces(std::u16string &text) {
-    char16_t *data = text.data();
-    const std::size_t size = text.size();
-    std::size_t read = 0;
-    std::size_t write = 0;
-    while (read < size) {
-        while (read < size && data[read] == u' ') ++read;
-        // Copy the rest of the line with its break; the next line starts after the LF.
-        std::size_t end = FindCharacter(text, u'\n', read);
-        end = end == std::u16string::npos ? size : end + 1;
-        if (write != read) std::copy(data + read, data + end, data + write);
-        write += end - read;
-        read = end;
-    }
-    text.resize(write);
-}
-
-// The breaks are read before any pass, so that no pass can join or split
-// lines. Each pass scans once, left to right, and never looks again at what it
-// wrote: halving the spaces turns three into two, and the star pass can put a
-// space next to another, where it stays.
-void CleanDeclarationsPassByPass(std::u16string_view declarations, std::u16string &cleaned) {
-    NormaliseLineBreaks(declarations, cleaned);
-    ReplaceAll(cleaned, u";", u"");
-    ReplaceAll(cleaned, u"  ", u" ");
-    ReplaceAll(cleaned, u"\t", u" ");
-    ReplaceAll(cleaned, u"* ", u" *");
-    StripLeadingSpaces(cleaned);
-}
 
 namespace {
 
@@ -92,16 +39,15 @@ public:
                 if (!heldSpace_) i = WriteBlocks(i);
                 if (i == size_) break;
             }
-            const char16_t c = in_[i++];
-            if (c == u'\r' || c == u'\n') {
-                const bool pair = c == u'\r' && i < size_ && in_[i] == u'\n';
-                if (pair)
-                    ++i;
-                else
-                    Reserve(++breaksAdded_);
+            const char16_t c = in_[i];
+            if (const std::size_t breakLength = LineBreakLengthAt({in_, size_}, i)) {
+                i += breakLength;
+                // A lone CR or LF becomes two characters.
+                if (breakLength == 1) Reserve(++breaksAdded_);
                 Break();
-            } else if (c != u';') {
-                HalveSpaces(c);
+            } else {
+                ++i;
+                if (c != u';') HalveSpaces(c);
             }
         }
         EndText();

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "text_rules.h"
+
 namespace brelvane {
 
 std::size_t CountLines(std::u16string_view text) {
@@ -10,17 +12,11 @@ std::size_t CountLines(std::u16string_view text) {
     return count;
 }
 
-namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
-}  // namespace
-
 // The block is full: its text goes to the sink, all but a last CR or a last
 // high surrogate, which waits for what follows it.
 void LineList::HandOver() {
     std::size_t size = static_cast<std::size_t>(out_ - begin_);
-    const bool holdLast = size > 1 && (out_[-1] == u'\r' || IsHighSurrogate(out_[-1]));
+    const bool holdLast = size > 1 && MayStartAPair(out_[-1]);
     if (holdLast) --size;
     (*sink_)(std::u16string_view(begin_, size));
     if (holdLast) {

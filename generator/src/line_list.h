@@ -8,10 +8,9 @@
 
 #include "brelvane/generate_class_text.h"
 #include "text_operations.h"
+#include "text_rules.h"
 
 namespace brelvane {
-
-inline constexpr std::u16string_view kLineBreak = u"\r\n";
 
 // Calls `visit` with each line of `text`: the text is cut at every CR LF, and
 // when it is empty or ends with CR LF no line follows the last break.
@@ -86,7 +85,8 @@ inline char16_t *CopyText(const CasedName &piece, char16_t *out) noexcept {
 }
 
 // Counts the characters of the lines appended to it, each with its CR LF,
-// without writing them: the same calls that write a section measure it.
+// without writing them: a run measures each section with the same member
+// steps and skeleton lines that later write it into a LineList.
 class LineMeasure {
 public:
     template <typename... Pieces>

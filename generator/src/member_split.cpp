@@ -1,19 +1,20 @@
 #include "member_split.h"
 
+#include "text_rules.h"
+
 namespace brelvane {
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 16;
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+// The first block is small, so that a fresh run of a few members asks for
+// little memory; each next one doubles, up to 64 Ki characters.
+constexpr std::size_t kFirstBlockSize = std::size_t{1} << 10;
+constexpr std::size_t kLargestBlockSize = std::size_t{1} << 16;
 
 // The text after the first space less its first character; a character made
 // of a surrogate pair goes whole.
 std::u16string_view PointerNamePart(std::u16string_view namePart) {
     std::size_t drop = namePart.empty() ? 0 : 1;
-    if (namePart.size() >= 2 && IsHighSurrogate(namePart[0]) && IsLowSurrogate(namePart[1]))
-        drop = 2;
+    if (namePart.size() >= 2 && IsSurrogatePair(namePart[0], namePart[1])) drop = 2;
     return namePart.substr(drop);
 }
 
@@ -30,7 +31,9 @@ char16_t *NameStore::Allocate(std::size_t count) {
         used_ = 0;
     }
     if (current_ == blocks_.size()) {
-        const std::size_t capacity = count > kBlockSize ? count : kBlockSize;
+        const std::size_t growing =
+            blocks_.size() < 6 ? kFirstBlockSize << blocks_.size() : kLargestBlockSize;
+        const std::size_t capacity = count > growing ? count : growing;
         blocks_.push_back({std::unique_ptr<char16_t[]>(new char16_t[capacity]), capacity});
         used_ = 0;
     }

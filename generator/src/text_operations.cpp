@@ -46,11 +46,6 @@ std::size_t FindCharacter(std::u16string_view text, char16_t character, std::siz
     return FindFirst<1>(text, from, [character](const char16_t *at) { return *at == character; });
 }
 
-std::size_t FindLineBreakCharacter(std::u16string_view text, std::size_t from) {
-    return FindFirst<1>(text, from,
-                        [](const char16_t *at) { return (*at == u'\r') | (*at == u'\n'); });
-}
-
 // The first two characters of the pattern are looked for together, so that
 // a pattern such as two spaces is not tried at every single space.
 std::size_t FindText(std::u16string_view text, std::u16string_view pattern, std::size_t from) {
@@ -65,65 +60,6 @@ std::size_t FindText(std::u16string_view text, std::u16string_view pattern, std:
         if (pattern.size() == 2 || MatchesAt(text.data(), text.size(), at, pattern)) return at;
     }
     return kNotFound;
-}
-
-std::size_t ReplaceAllInPlace(char16_t *text, std::size_t size, std::u16string_view pattern,
-                              std::u16string_view replacement) {
-    const std::u16string_view view(text, size);
-    std::size_t read = FindText(view, pattern);
-    if (read == kNotFound) return size;
-    // Occurrences that follow each other are handled without a new search.
-    std::size_t write = read;
-    while (read < size) {
-        if (MatchesAt(text, size, read, pattern)) {
-            write = std::copy(replacement.begin(), replacement.end(), text + write) - text;
-            read += pattern.size();
-            continue;
-        }
-        std::size_t next = FindText(view, pattern, read + 1);
-        if (next == kNotFound) next = size;
-        write = std::copy(text + read, text + next, text + write) - text;
-        read = next;
-    }
-    return write;
-}
-
-void ReplaceAll(std::u16string &text, std::u16string_view pattern, std::u16string_view replacement,
-                std::size_t start) {
-    if (start >= text.size()) return;
-    if (replacement.size() <= pattern.size()) {
-        text.resize(start + ReplaceAllInPlace(text.data() + start, text.size() - start, pattern,
-                                              replacement));
-        return;
-    }
-    std::size_t found = FindText(text, pattern, start);
-    if (found == kNotFound) return;
-    std::u16string result(text, 0, found);
-    std::size_t read = found;
-    while (found != kNotFound) {
-        result.append(text, read, found - read);
-        result.append(replacement);
-        read = found + pattern.size();
-        found = FindText(text, pattern, read);
-    }
-    result.append(text, read);
-    text = std::move(result);
-}
-
-std::size_t RemoveAllInPlace(char16_t *text, std::size_t size, char16_t character) {
-    const std::size_t first = FindCharacter(std::u16string_view(text, size), character);
-    if (first == kNotFound) return size;
-    return std::remove(text + first, text + size, character) - text;
-}
-
-void RemoveAll(std::u16string &text, char16_t character) {
-    text.resize(RemoveAllInPlace(text.data(), text.size(), character));
-}
-
-std::u16string WithoutAll(std::u16string_view text, char16_t character) {
-    std::u16string result(text);
-    RemoveAll(result, character);
-    return result;
 }
 
 }  // namespace brelvane

@@ -2,6 +2,9 @@
 
 #include <bit>
 
+#include "text_rules.h"
+#include "utf8_sequences.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -9,16 +12,13 @@
 namespace brelvane {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 char16_t *AppendCodePoint(char16_t *out, char32_t codePoint) {
     if (codePoint < 0x10000) {
         *out++ = static_cast<char16_t>(codePoint);
         return out;
     }
-    codePoint -= 0x10000;
-    *out++ = static_cast<char16_t>(0xD800 + (codePoint >> 10));
-    *out++ = static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    *out++ = HighSurrogateOf(codePoint);
+    *out++ = LowSurrogateOf(codePoint);
     return out;
 }
 
@@ -101,50 +101,74 @@ std::size_t NarrowAsciiRun(const char16_t *text, std::size_t size, char *out) {
 
 }  // namespace
 
-Utf8DecodeResult DecodeUtf8(std::string_view bytes) {
-    Utf8DecodeResult result;
-    const std::size_t size = bytes.size();
-    // No sequence decodes to more code units than it has bytes; the text is
-    // cut to its length at the end.
-    result.text.resize(size);
-    char16_t *const begin = result.text.data();
-    char16_t *out = begin;
-    const char *const in = bytes.data();
+Utf8Decoded DecodeSequences(const char *bytes, std::size_t size, char16_t *out) noexcept {
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    char16_t *const begin = out;
     std::size_t i = 0;
     while (i < size) {
-        const std::size_t ascii = WidenAsciiRun(in + i, size - i, out);
+        const std::size_t ascii = WidenAsciiRun(bytes + i, size - i, out);
         i += ascii;
         out += ascii;
         if (i == size) break;
-        const auto lead = static_cast<unsigned char>(in[i]);
-        std::size_t length = 0;
-        char32_t codePoint = 0;
-        char32_t minimum = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, codePoint = lead & 0x1F, minimum = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, codePoint = lead & 0x0F, minimum = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, codePoint = lead & 0x07, minimum = 0x10000;
-        } else {
-            break;
+        const std::size_t length = WellFormedSequenceLength(in + i, size - i);
+        if (length == 0) {
+            const Utf8Lead lead = ReadUtf8Lead(in[i]);
+            // Cut by the end: a lead whose sequence runs past it, and the
+            // bytes after it so far as they go, each within its bounds.
+            bool cut = lead.length > size - i;
+            if (cut && size - i >= 2)
+                cut = in[i + 1] >= lead.secondLow && in[i + 1] <= lead.secondHigh;
+            if (cut && size - i >= 3) cut = IsContinuation(in[i + 2]);
+            return {i, static_cast<std::size_t>(out - begin),
+                    cut ? Utf8Stop::Cut : Utf8Stop::Invalid};
         }
-        if (size - i < length) break;
-        bool wellFormed = true;
-        for (std::size_t k = 1; k < length && wellFormed; ++k) {
-            const auto next = static_cast<unsigned char>(in[i + k]);
-            wellFormed = IsContinuation(next);
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        if (!wellFormed || codePoint < minimum || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            break;
+        char32_t codePoint = in[i] & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) codePoint = (codePoint << 6) | (in[i + k] & 0x3F);
         out = AppendCodePoint(out, codePoint);
         i += length;
     }
-    if (i < size) result.invalidByteOffset = i;
-    result.text.resize(static_cast<std::size_t>(out - begin));
+    return {i, static_cast<std::size_t>(out - begin), Utf8Stop::End};
+}
+
+Utf8DecodeResult DecodeUtf8(std::string_view bytes) {
+    Utf8DecodeResult result;
+    // No sequence decodes to more code units than it has bytes; the text is
+    // cut to its length at the end.
+    result.text.resize(bytes.size());
+    const Utf8Decoded decoded = DecodeSequences(bytes.data(), bytes.size(), result.text.data());
+    if (decoded.stop != Utf8Stop::End) result.invalidByteOffset = decoded.consumed;
+    result.text.resize(decoded.written);
     return result;
+}
+
+std::optional<std::size_t> FindInvalidUtf8(std::string_view bytes) noexcept {
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t at = 0;
+    while (at < size) {
+#if defined(__SSE2__)
+        // Runs of ASCII, most of a text, go a block at a time.
+        while (at + 16 <= size) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at));
+            const auto high = static_cast<unsigned>(_mm_movemask_epi8(block));
+            if (high != 0) {
+                at += static_cast<std::size_t>(std::countr_zero(high));
+                break;
+            }
+            at += 16;
+        }
+        if (at == size) break;
+#endif
+        const std::size_t length = WellFormedSequenceLength(in + at, size - at);
+        if (length == 0) return at;
+        at += length;
+    }
+    return std::nullopt;
+}
+
+std::size_t Utf8SequenceLength(char lead) noexcept {
+    const std::size_t length = ReadUtf8Lead(static_cast<unsigned char>(lead)).length;
+    return length == 0 ? 1 : length;
 }
 
 std::string EncodeUtf8(std::u16string_view text) {
@@ -164,9 +188,7 @@ std::size_t Utf8Length(std::u16string_view text) noexcept {
     for (const char16_t c : text) length += 1 + (c >= 0x80) + (c >= 0x800);
     std::size_t pairs = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        const unsigned high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
-        const unsigned low = text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-        pairs += high & low;
+        pairs += static_cast<unsigned>(IsSurrogatePair(text[i], text[i + 1]));
     }
     return length - 2 * pairs;
 }
@@ -194,11 +216,10 @@ std::size_t EncodeUtf8(std::u16string_view text, char *bytes) noexcept {
         // Then the code points up to the next ASCII unit, one by one.
         while (i < size && in[i] >= 0x80) {
             char32_t codePoint = in[i];
-            if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 1 < size && in[i + 1] >= 0xDC00 &&
-                in[i + 1] <= 0xDFFF) {
-                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+            if (i + 1 < size && IsSurrogatePair(in[i], in[i + 1])) {
+                codePoint = CodePointOfPair(in[i], in[i + 1]);
                 ++i;
-            } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+            } else if (IsSurrogate(in[i])) {
                 codePoint = 0xFFFD;
             }
             ++i;

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "clean_declarations_pass_by_pass.h"
 #include "line_list.h"
 #include "test_text.h"
 
@@ -120,6 +121,12 @@ TEST(CleanDeclarations, StripsLongRunsOfLeadingSpaces) {
 // The one-pass clean-up against its passes run one after the other, on texts
 // made of the characters the passes change and a few they do not, at every
 // length that puts them on both sides of an eight-character block.
+TEST(StripLeadingSpaces, ChangesOnlyTheStartOfEachLine) {
+    std::u16string text = u"  a\r\nb\r\n   c d\r\n";
+    StripLeadingSpaces(text);
+    EXPECT_EQ(testing::Lines({u"a", u"b", u"c d"}), text);
+}
+
 TEST(CleanDeclarations, OnePassAgreesWithThePassesOneAfterTheOther) {
     const std::u16string_view alphabet = u" \t;*\r\nab\u00e9\U0001D400";
     std::mt19937 random(20261216);

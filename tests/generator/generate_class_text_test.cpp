@@ -1,5 +1,6 @@
 #include "brelvane/generate_class_text.h"
 
+#include <string>
 #include <vector>
 
 #include "brelvane/exception.h"
@@ -33,6 +34,11 @@ Streamed Stream(std::u16string_view className, std::u16string_view declarations,
         streamed.chunks.emplace_back(chunk);
     });
     return streamed;
+}
+
+std::u16string Number(int i) {
+    const std::string digits = std::to_string(i);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 // Line i of a text, counted from 0.
@@ -341,6 +347,27 @@ TEST(GenerateClassText, HugeBlankInputsCleanToNothingAndManyMembersKeepEveryLine
     const GeneratedClassText result = GenerateClassText(u"T", many, kStandardStyle);
     EXPECT_EQ(200'000u, CountLines(result.cleanedDeclarations));
     EXPECT_EQ(19u + 13u * 200'000u, CountLines(result.output));
+}
+
+// The split member lines are kept in blocks that grow from 64 splits: the
+// fields of members that fill several blocks come out in their order, on a
+// fresh run object and on one that a shorter run used before.
+TEST(GenerateClassText, MembersKeepTheirOrderAcrossTheBlocksOfTheMemberList) {
+    GenerationRun run;
+    GenerateClassText(u"T", u"int a\r\nint b", kStandardStyle, run);
+    for (const int memberCount : {63, 64, 65, 192, 193, 20'000}) {
+        SCOPED_TRACE(memberCount);
+        std::u16string declarations;
+        for (int i = 0; i < memberCount; ++i) declarations += u"int M" + Number(i) + u"\r\n";
+        GenerateClassText(u"T", declarations, kStandardStyle, run);
+        std::vector<std::u16string_view> lines;
+        ForEachLine(run.output, [&lines](std::u16string_view line) { lines.push_back(line); });
+        ASSERT_EQ(19u + 13u * static_cast<std::size_t>(memberCount), lines.size());
+        for (int i = 0; i < memberCount; ++i) {
+            const std::u16string field = u"    int FM" + Number(i) + u";";
+            ASSERT_EQ(field, lines[4 + static_cast<std::size_t>(i)]) << "member " << i;
+        }
+    }
 }
 
 TEST(GenerateClassText, StreamedRunHandsTheSameOutputInChunks) {

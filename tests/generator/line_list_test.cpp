@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "clean_declarations.h"
 #include "test_text.h"
 
 namespace brelvane {
@@ -48,12 +47,6 @@ TEST(LineList, TextIsEveryLineFollowedByCrLf) {
     measure.Append(u"    ", u"X", u"();");
     measure.Append(u"");
     EXPECT_EQ(list.Text().size(), measure.Characters());
-}
-
-TEST(LineList, StrippingALineChangesOnlyThatLine) {
-    std::u16string text = u"  a\r\nb\r\n   c\r\n";
-    StripLeadingSpaces(text);
-    EXPECT_EQ(testing::Lines({u"a", u"b", u"c"}), text);
 }
 
 // A block far smaller than the lines: the sink gets every line in order, and

@@ -36,6 +36,7 @@ TEST(DecodeUtf8, NamesTheOffsetOfTheFirstBadSequence) {
         const Utf8DecodeResult decoded = DecodeUtf8(c.bytes);
         ASSERT_TRUE(decoded.invalidByteOffset);
         EXPECT_EQ(c.offset, *decoded.invalidByteOffset);
+        EXPECT_EQ(c.offset, FindInvalidUtf8(c.bytes));
     }
 }
 
@@ -86,8 +87,10 @@ TEST(DecodeUtf8, DecodesASequenceAtEveryPlaceOfABlock) {
     for (const Case &c : cases) {
         for (std::size_t length = 0; length <= kLongestFiller; ++length) {
             for (std::size_t at = 0; at <= length; ++at) {
-                const Utf8DecodeResult decoded = DecodeUtf8(FilledBytes(length, at, c.bytes));
+                const std::string bytes = FilledBytes(length, at, c.bytes);
+                const Utf8DecodeResult decoded = DecodeUtf8(bytes);
                 EXPECT_FALSE(decoded.invalidByteOffset) << length << " bytes, at " << at;
+                EXPECT_FALSE(FindInvalidUtf8(bytes)) << length << " bytes, at " << at;
                 EXPECT_EQ(FilledText(length, at, c.text), decoded.text)
                     << length << " bytes, at " << at;
             }
@@ -123,6 +126,7 @@ TEST(DecodeUtf8, NamesTheOffsetOfABadSequenceAtEveryPlaceOfABlock) {
                 const Utf8DecodeResult decoded = DecodeUtf8(bytes);
                 ASSERT_TRUE(decoded.invalidByteOffset) << length << " bytes, at " << at;
                 EXPECT_EQ(at, *decoded.invalidByteOffset) << length << " bytes, at " << at;
+                EXPECT_EQ(at, FindInvalidUtf8(bytes)) << length << " bytes, at " << at;
             }
         }
     }

@@ -20,14 +20,17 @@
       eglot-send-changes-idle-time 0)
 
 (defun brelvane-pick (title)
-  "Runs Eglot's code action command on the region and picks TITLE."
+  "Runs Eglot's code action command on the region and picks TITLE; the
+seconds the command took."
   (cl-letf (((symbol-function 'completing-read)
              (lambda (_prompt collection &rest _)
                (brelvane-check (assoc title collection) "Eglot offers %s among %S"
                                title (mapcar #'car collection))
                title)))
-    (let ((last-nonmenu-event 13))
-      (eglot-code-actions (region-beginning) (region-end) nil t))))
+    (let ((last-nonmenu-event 13)
+          (start (float-time)))
+      (eglot-code-actions (region-beginning) (region-end) nil t)
+      (- (float-time) start))))
 
 (defun brelvane-start (name)
   (apply #'eglot (eglot--guess-contact))
@@ -116,9 +119,8 @@ subfolder opened once Eglot runs is managed by the same server."
       (set-mark (point-min))
       (goto-char (point-max))
       (activate-mark)
-      (let ((start (float-time)))
-        (brelvane-pick (alist-get 'builder brelvane-titles))
-        (message "Eglot: %d lines applied in %.3f s" count (- (float-time) start)))
+      (message "Eglot: %d lines applied in %.3f s" count
+               (brelvane-pick (alist-get 'builder brelvane-titles)))
       (save-buffer)
       (brelvane-check-saved "timing" path "" lines 'builder "\n" "")
       (brelvane-stop "timing"))))

@@ -40,7 +40,8 @@
       (accept-process-output nil 0.02))))
 
 (defun brelvane-pick (title)
-  "Runs lsp-mode's code action command on the region and picks TITLE."
+  "Runs lsp-mode's code action command on the region and picks TITLE; the
+seconds the command took."
   (cl-letf (((symbol-function 'completing-read)
              (lambda (_prompt collection &rest _)
                (let ((titles (mapcar (lambda (entry) (if (consp entry) (car entry) entry))
@@ -50,7 +51,9 @@
                  (brelvane-check (member title titles) "lsp-mode offers %s among %S"
                                  title titles))
                title)))
-    (call-interactively #'lsp-execute-code-action)))
+    (let ((start (float-time)))
+      (call-interactively #'lsp-execute-code-action)
+      (- (float-time) start))))
 
 (defun brelvane-stop (name)
   "Shuts the server down and checks that it ends with 0."
@@ -109,9 +112,8 @@
       (set-mark (point-min))
       (goto-char (point-max))
       (activate-mark)
-      (let ((start (float-time)))
-        (brelvane-pick (alist-get 'builder brelvane-titles))
-        (message "lsp-mode: %d lines applied in %.3f s" count (- (float-time) start)))
+      (message "lsp-mode: %d lines applied in %.3f s" count
+               (brelvane-pick (alist-get 'builder brelvane-titles)))
       (save-buffer)
       (brelvane-check-saved "timing" path "" lines 'builder "\n" "")
       (brelvane-stop "timing"))))

@@ -200,13 +200,26 @@ std::string ExpectedClass(std::u16string_view className, std::u16string_view dec
 }
 
 // The one text edit of an action's workspace edit, in either form.
+// The one change of an edit, which the server sends as the new text inserted
+// at the start of the lines and then the lines deleted: as a replacement.
 json OnlyEdit(const json &edit) {
+    json edits;
     if (edit.contains("documentChanges")) {
         EXPECT_EQ(edit["documentChanges"].size(), 1u);
-        return edit["documentChanges"][0]["edits"][0];
+        edits = edit["documentChanges"][0]["edits"];
+    } else {
+        EXPECT_EQ(edit["changes"].size(), 1u);
+        edits = edit["changes"][kUri];
     }
-    EXPECT_EQ(edit["changes"].size(), 1u);
-    return edit["changes"][kUri][0];
+    if (edits.size() != 2u) {
+        ADD_FAILURE() << "an insertion and a deletion expected: " << edits.dump();
+        return json::object();
+    }
+    const json &range = edits[1]["range"];
+    EXPECT_EQ(edits[0]["range"]["start"], range["start"]);
+    EXPECT_EQ(edits[0]["range"]["end"], range["start"]);
+    EXPECT_EQ(edits[1]["newText"], "");
+    return {{"range", range}, {"newText", edits[0]["newText"]}};
 }
 
 std::vector<std::string> Titles(const json &actions) {

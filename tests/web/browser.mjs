@@ -51,6 +51,8 @@ export async function LaunchBrowser() {
     const args = [
         '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
         '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        // A private /dev may have a small /dev/shm.
+        '--disable-dev-shm-usage',
         `--user-data-dir=${profile}`, '--window-size=1000,800',
     ];
     // Chromium refuses to run as root inside its sandbox.
@@ -137,4 +139,16 @@ export function RunCli(args, input) {
         child.on('close', (code) => done({ code, stdout: Buffer.concat(out), stderr: Buffer.concat(err).toString('utf8') }));
         child.stdin.end(Buffer.from(input, 'utf8'));
     });
+}
+
+// Does `action` (a press of the generate button) and waits until the page
+// has shown the run: the output drawn, then the declarations box and the
+// link, then the error box if the run failed.
+export async function AfterRun(page, action) {
+    await page.evaluate(() => {
+        window.runShown = new Promise((resolve) =>
+            document.addEventListener('brelvane-shown', resolve, { once: true }));
+    });
+    await action();
+    await page.evaluate(() => window.runShown);
 }

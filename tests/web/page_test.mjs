@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
-    ClipboardText, CloseBrowser, FocusedId, LaunchBrowser, OpenPage, PlaceInClientArea, RunCli,
+    AfterRun, ClipboardText, CloseBrowser, FocusedId, LaunchBrowser, OpenPage, PlaceInClientArea, RunCli,
 } from './browser.mjs';
 
 const kRangeErrorBoxText = "Erreur de vérification d'étendue.";
@@ -130,7 +130,7 @@ describe('a run', () => {
     test('Alt+G and Return on the button generate; the boxes show the cleaned declarations and the class', async () => {
         const page = await FreshPage();
         await TypeRun(page, 'TSample', 'int  Count;\nTStrings* Items;');
-        await PressAltG(page);
+        await AfterRun(page, () => PressAltG(page));
         assert.equal(await page.$eval('#Memo1', (e) => e.value), 'int Count\nTStrings *Items');
         const lines = await DrawnLines(page);
         assert.equal(lines[1], 'class TSample');
@@ -139,22 +139,35 @@ describe('a run', () => {
         await page.click('#RadioGroup1 input[value="standard"]');
         assert.deepEqual(await DrawnLines(page), lines);
         await page.focus('#Button1');
-        await page.keyboard.press('Enter');
+        await AfterRun(page, () => page.keyboard.press('Enter'));
         assert.ok((await DrawnLines(page)).includes('    int GetCount();'));
+        // Undo in the declarations box brings back what was typed.
+        await page.focus('#Memo1');
+        await page.keyboard.down('Control');
+        await page.keyboard.press('KeyZ');
+        await page.keyboard.up('Control');
+        assert.equal(await page.$eval('#Memo1', (e) => e.value), 'int  Count;\nTStrings* Items;');
         await page.close();
     });
 
     test('the error box shows the message, the title and one OK button, then the failing line is selected', async () => {
         const page = await FreshPage();
         await TypeRun(page, 'TSample', 'int Count\nint  *;\nchar C');
-        await page.click('#Button1');
+        await AfterRun(page, () => page.click('#Button1'));
         await page.waitForSelector('#ErrorBox[open]');
         assert.deepEqual(await page.evaluate(() => {
             const box = document.getElementById('ErrorBox');
             return [box.matches(':modal'), document.getElementById('ErrorBoxTitle').textContent,
                 document.getElementById('ErrorBoxText').textContent,
                 [...box.querySelectorAll('button')].map((b) => b.textContent), document.activeElement.id];
-        }), [true, 'Brelvane', kRangeErrorBoxText, ['OK'], 'ErrorBoxOk']);
+        }), [true, 'brelvane', kRangeErrorBoxText, ['OK'], 'ErrorBoxOk']);
+        // The box lies over the window.
+        const [frame, box] = await page.evaluate(() => ['Frame', 'ErrorBox'].map((id) => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return [r.left, r.top, r.right, r.bottom];
+        }));
+        assert.ok(box[0] >= frame[0] && box[1] >= frame[1] && box[2] <= frame[2] && box[3] <= frame[3],
+            `the box at ${box} over the window at ${frame}`);
         // What the run wrote stays: the cleaned declarations and the class head.
         assert.equal(await page.$eval('#Memo1', (e) => e.value), 'int Count\nint *\nchar C');
         assert.equal((await DrawnLines(page))[1], 'class TSample');
@@ -179,7 +192,7 @@ describe('a run', () => {
             await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
             const declarations = 'int Count;\nAnsiString Nom;';
             await TypeRun(page, 'TÉchantillon', declarations);
-            await page.click('#Button1');
+            await AfterRun(page, () => page.click('#Button1'));
             for (const lineBreak of ['crlf', 'lf']) {
                 await page.click(`input[name="LineBreak"][value="${lineBreak}"]`);
                 const cli = await RunCli(['--class=TÉchantillon', `--eol=${lineBreak}`], declarations);
@@ -207,7 +220,7 @@ describe('a run', () => {
         const page = await FreshPage();
         await TypeRun(page, 'TLien', 'int  A;\nchar *B');
         await page.click('#RadioGroup1 input[value="standard"]');
-        await page.click('#Button1');
+        await AfterRun(page, () => page.click('#Button1'));
         const url = page.url();
         const drawn = await DrawnLines(page);
         assert.match(url, /#classe=TLien&style=standard&declarations=/);
@@ -228,7 +241,7 @@ describe('the output view', () => {
         await page.click('#Edit1');
         await page.keyboard.type('TGrand');
         await page.$eval('#Memo1', (memo, text) => { memo.value = text; }, members);
-        await page.click('#Button1');
+        await AfterRun(page, () => page.click('#Button1'));
         const lineCount = await page.evaluate(() => Form1.generator.lineCount);
         assert.ok(lineCount > 40000, `${lineCount} lines`);
         assert.ok((await DrawnLines(page)).length < 30);

@@ -45,7 +45,7 @@ function RandomCase(random) {
 
 // Types each case into the page and presses the generate button; the texts
 // come back as the copy and download buttons take them.
-function RunCasesInPage(cases) {
+async function RunCasesInPage(cases) {
     const base64 = (bytes) => {
         let binary = '';
         for (let at = 0; at < bytes.length; at += 0x8000)
@@ -53,21 +53,26 @@ function RunCasesInPage(cases) {
         return btoa(binary);
     };
     const box = document.getElementById('ErrorBox');
-    return cases.map(({ className, declarations, style, lineBreak }) => {
+    const shown = [];
+    for (const { className, declarations, style, lineBreak } of cases) {
         Form1.Edit1.value = className;
         Form1.Memo1.value = declarations;
         document.querySelector(`#RadioGroup1 input[value="${style}"]`).checked = true;
         document.querySelector(`input[name="LineBreak"][value="${lineBreak}"]`).checked = true;
+        const runShown = new Promise((resolve) =>
+            document.addEventListener('brelvane-shown', resolve, { once: true }));
         Form1.Button1.click();
+        await runShown;
         const error = box.open ? document.getElementById('ErrorBoxText').textContent : null;
         if (box.open) box.close();
-        return {
+        shown.push({
             error,
             failedMemberLine: Form1.lastRun.failedMemberLine,
             output: base64(Form1.TextBytes('Memo2')),
             cleaned: base64(Form1.TextBytes('Memo1')),
-        };
-    });
+        });
+    }
+    return shown;
 }
 
 async function InPool(tasks, limit) {

@@ -135,7 +135,7 @@ describe('brelvane.mjs', () => {
             const answers = [];
             for (const [className, declarations, style] of all) answers.push(await generate(className, declarations, style));
             answers.push(await generate('TFaute', 'int A\r\nint *', 'standard'));
-            answers.push(await generate('T', '', 'qt').then(() => 'accepted', (error) => error.constructor.name));
+            answers.push(await generate('T', 'int A', 'inconnu'));
             return answers;
         }, cases);
         for (const [i, [className, declarations, style]] of cases.entries()) {
@@ -153,7 +153,9 @@ describe('brelvane.mjs', () => {
         assert.equal(failed.failedMemberLine, 1);
         assert.equal(failed.cleanedDeclarations, 'int A\r\nint *');
         assert.match(failed.output, /^\/\/-+\r\nclass TFaute\r\n\{\r\nprivate:\r\n    int FA;\r\n/);
-        assert.equal(results[cases.length + 1], 'RangeError');
+        assert.deepEqual(results[cases.length + 1], {
+            cleanedDeclarations: '', output: '', failedMemberLine: null, error: 'Style inconnu : inconnu',
+        });
         await page.close();
     });
 });

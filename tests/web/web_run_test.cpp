@@ -12,16 +12,14 @@
 namespace brelvane::web {
 namespace {
 
-// The page's style items, as the window's.
-constexpr int kCppBuilderItem = 0;
-constexpr int kStandardItem = 1;
-
-// Puts the class name and the declarations into the run's input and runs it.
-bool Generate(WebRun &run, std::string_view className, std::string_view declarations, int style) {
-    char *input = run.InputBuffer(className.size() + declarations.size());
-    std::memcpy(input, className.data(), className.size());
-    std::memcpy(input + className.size(), declarations.data(), declarations.size());
-    return run.Generate(className.size(), declarations.size(), style);
+// Puts the class name, the declarations and the style's name into the run's
+// input and runs it.
+bool Generate(WebRun &run, std::string_view className, std::string_view declarations,
+              std::string_view style) {
+    const std::string input =
+        std::string(className) + std::string(declarations) + std::string(style);
+    std::memcpy(run.InputBuffer(input.size()), input.data(), input.size());
+    return run.Generate(className.size(), declarations.size(), style.size());
 }
 
 std::vector<std::u16string> OutputLines(const WebRun &run) {
@@ -57,7 +55,7 @@ TEST(AppendLineStarts, FindsEachCrLfWhereverItFallsInABlock) {
 TEST(WebRun, IndexesTheOutputLinesAndTheLongest) {
     WebRun run;
     ASSERT_TRUE(Generate(run, "TSample", "int Count;\nTStrings *ItemsOfTheSampleWithALongName;",
-                         kStandardItem));
+                         "standard"));
     const std::vector<std::u16string> lines = OutputLines(run);
     ASSERT_GE(lines.size(), 3U);
     EXPECT_EQ(u"class TSample", lines[1]);
@@ -74,7 +72,7 @@ TEST(WebRun, IndexesTheOutputLinesAndTheLongest) {
 
 TEST(WebRun, EncodesEachTextInTheChosenLineBreak) {
     WebRun run;
-    ASSERT_TRUE(Generate(run, "T\xc3\xa9", "int  \xf0\x9f\x98\x80;\r\n\tchar* N", kStandardItem));
+    ASSERT_TRUE(Generate(run, "T\xc3\xa9", "int  \xf0\x9f\x98\x80;\r\n\tchar* N", "standard"));
     EXPECT_EQ("int \xf0\x9f\x98\x80\r\nchar *N",
               run.EncodeText(RunText::kCleanedDeclarations, LineBreak::kCrLf));
     EXPECT_EQ("int \xf0\x9f\x98\x80\nchar *N",
@@ -92,24 +90,30 @@ TEST(WebRun, EncodesEachTextInTheChosenLineBreak) {
 
 TEST(WebRun, AFailedRunKeepsItsLineItsMessageAndWhatItWrote) {
     WebRun run;
-    EXPECT_FALSE(Generate(run, "TSample", "int Count\r\nint *\r\nchar C", kCppBuilderItem));
+    EXPECT_FALSE(Generate(run, "TSample", "int Count\r\nint *\r\nchar C", "builder"));
     EXPECT_EQ(std::string("Erreur de v\xc3\xa9rification d'\xc3\xa9tendue"), run.Message());
     EXPECT_EQ(1, run.FailedMemberLine());
     const std::vector<std::u16string> lines = OutputLines(run);
     ASSERT_GE(lines.size(), 2U);
     EXPECT_EQ(u"class TSample", lines[1]);
     // The next run starts afresh.
-    EXPECT_TRUE(Generate(run, "TSample", "int Count", kCppBuilderItem));
+    EXPECT_TRUE(Generate(run, "TSample", "int Count", "builder"));
     EXPECT_EQ("", run.Message());
     EXPECT_EQ(-1, run.FailedMemberLine());
 }
 
-TEST(WebRun, RefusesInputThatIsNotUtf8OrLongerThanItsBuffer) {
+TEST(WebRun, RefusesInputThatIsNotUtf8AnUnknownStyleOrInputLongerThanItsBuffer) {
     WebRun run;
-    EXPECT_FALSE(Generate(run, "T", "int A\xff", kStandardItem));
+    EXPECT_FALSE(Generate(run, "T", "int A\xff", "standard"));
     EXPECT_EQ("Texte UTF-8 non valide \xc3\xa0 l'octet 5", run.Message());
+    ASSERT_FALSE(Generate(run, "T", "int A\r\nint *", "standard"));
+    EXPECT_FALSE(Generate(run, "T", "int A", "qt5"));
+    EXPECT_EQ("Style inconnu : qt5", run.Message());
+    EXPECT_EQ(-1, run.FailedMemberLine());
+    EXPECT_EQ("", run.EncodeText(RunText::kCleanedDeclarations, LineBreak::kCrLf));
+    EXPECT_EQ(std::vector<std::u16string>{u""}, OutputLines(run));
     run.InputBuffer(3);
-    EXPECT_FALSE(run.Generate(2, 2, kStandardItem));
+    EXPECT_FALSE(run.Generate(2, 2, 0));
     EXPECT_EQ(std::string("Entr\xc3\xa9"
                           "e plus longue que sa m\xc3\xa9moire"),
               run.Message());

@@ -40,6 +40,7 @@ for (const name of ['Frame', 'TForm1', 'Label1', 'Label2', 'Edit1', 'Memo1', 'Bu
     Form1[name] = document.getElementById(name);
 }
 Form1.generator = null;
+Form1.undoableCleanUp = null;
 Form1.view = new LineView(Form1.Memo2);
 
 function SetPlace(element, [left, top, width, height]) {
@@ -93,19 +94,24 @@ function Edit1KeyDown(event) {
     NextFocusableControl(Form1.Edit1)?.focus();
 }
 
-// Replaces the declarations box's text as one edit that undo takes back,
-// where the browser can do so in reasonable time.
-function ReplaceMemo1Text(text) {
-    const memo = Form1.Memo1;
-    if (text.length <= 100000 && document.activeElement !== null) {
-        const focused = document.activeElement;
-        memo.focus({ preventScroll: true });
-        memo.select();
-        const replaced = document.execCommand('insertText', false, text);
-        focused.focus({ preventScroll: true });
-        if (replaced && memo.value === text) return;
+// Shows the cleaned declarations in the declarations box. Until the box is
+// edited again, undo (Ctrl+Z) brings back the text that was typed: the
+// browser's own undo of a whole replaced text costs seconds on long texts.
+function ShowCleanedDeclarations(cleaned, typed) {
+    Form1.Memo1.value = cleaned;
+    Form1.undoableCleanUp = { cleaned, typed };
+}
+
+function Memo1KeyDown(event) {
+    const undo = Form1.undoableCleanUp;
+    if (undo === null || !(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey ||
+        event.code !== 'KeyZ')
+        return;
+    if (Form1.Memo1.value === undo.cleaned) {
+        event.preventDefault();
+        Form1.Memo1.value = undo.typed;
     }
-    memo.value = text;
+    Form1.undoableCleanUp = null;
 }
 
 // Selects the member line `memberLine` (from 0) of the declarations box.
@@ -121,8 +127,15 @@ function SelectMemberLine(memberLine) {
     memo.scrollTop = Math.max(0, memberLine * lineHeight - memo.clientHeight / 2);
 }
 
+// Resolves once the browser has drawn the next frame.
+function NextFrame() {
+    return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+}
+
 // Runs one generation from the boxes as they stand, shows what it wrote, and
-// the error box when it failed.
+// the error box when it failed. The output is drawn first: the declarations
+// box, a text box of the browser, lays out its whole text anew, which takes
+// far longer than the run on long texts.
 async function Button1Click(event) {
     const clickedAt = event?.timeStamp ?? performance.now();
     const generator = Form1.generator ?? await Form1.ready;
@@ -132,18 +145,16 @@ async function Button1Click(event) {
     const style = SelectedStyle();
     const result = generator.Generate(className, typed, style);
     Form1.lastRun = result;
+    Form1.view.SetSource(generator);
+    await NextFrame();
+    Form1.clickToShown = performance.now() - clickedAt;
     // A run that failed without a member line (memory ran out) has no
     // declarations to show.
-    if (result.error === null || result.failedMemberLine !== null) {
-        if (result.cleanedDeclarations !== typed)
-            ReplaceMemo1Text(result.cleanedDeclarations.replaceAll('\r\n', '\n'));
-    }
-    Form1.view.SetSource(generator);
+    if ((result.error === null || result.failedMemberLine !== null) &&
+        result.cleanedDeclarations !== typed)
+        ShowCleanedDeclarations(result.cleanedDeclarations.replaceAll('\r\n', '\n'), typedBox);
     KeepStateInLink(className, typedBox, style);
-    requestAnimationFrame(() => setTimeout(() => {
-        Form1.clickToShown = performance.now() - clickedAt;
-        document.dispatchEvent(new Event('brelvane-shown'));
-    }));
+    document.dispatchEvent(new Event('brelvane-shown'));
     if (result.error !== null) {
         await ShowErrorBox(result.error);
         if (result.failedMemberLine !== null) SelectMemberLine(result.failedMemberLine);
@@ -216,8 +227,10 @@ function ShowStatus(text) {
 
 // The state of a run in the page's link, after the "#": never sent anywhere.
 function KeepStateInLink(className, declarations, style) {
-    const fragment = new URLSearchParams({ classe: className, style, declarations }).toString();
-    if (fragment.length > kMaxFragmentLength) {
+    // An encoded text is never shorter than the text itself.
+    const fragment = className.length + declarations.length < kMaxFragmentLength
+        ? new URLSearchParams({ classe: className, style, declarations }).toString() : null;
+    if (fragment === null || fragment.length > kMaxFragmentLength) {
         history.replaceState(null, '', location.pathname + location.search);
         ShowStatus('Déclarations trop longues pour le lien de la page.');
         return;
@@ -248,6 +261,8 @@ function OnKeyDown(event) {
 
 function ConnectHandlers() {
     Form1.Edit1.addEventListener('keydown', Edit1KeyDown);
+    Form1.Memo1.addEventListener('keydown', Memo1KeyDown);
+    Form1.Memo1.addEventListener('input', () => { Form1.undoableCleanUp = null; });
     Form1.Button1.addEventListener('click', Button1Click);
     Form1.Button2.addEventListener('click', Button2Click);
     document.addEventListener('keydown', OnKeyDown);
@@ -264,10 +279,8 @@ function ConnectHandlers() {
     }
 }
 
-PlaceControls();
-ConnectHandlers();
-Form1.view.SetSource(kEmptySource);
-Form1.Edit1.focus();
+Form1.scriptStartedAt = scriptStartedAt;
+// The generator compiles while the window is laid out.
 Form1.ready = createGenerator().then((generator) => {
     Form1.generator = generator;
     Form1.readyAt = performance.now();
@@ -275,5 +288,10 @@ Form1.ready = createGenerator().then((generator) => {
     RunStateFromLink();
     return generator;
 });
+PlaceControls();
+ConnectHandlers();
+Form1.view.SetSource(kEmptySource);
+Form1.Edit1.focus();
+Form1.controlsReadyAt = performance.now();
 Form1.TextBytes = TextBytes;
 window.Form1 = Form1;

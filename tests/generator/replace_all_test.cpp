@@ -1,4 +1,4 @@
-#include "text_operations.h"
+#include "replace_all.h"
 
 #include "test_text.h"
 
@@ -27,13 +27,6 @@ TEST(ReplaceAll, LeavesTheTextBeforeTheStartAlone) {
     std::u16string text = u"    a  b";
     ReplaceAll(text, u"  ", u" ", 4);
     EXPECT_EQ(u"    a b", text);
-}
-
-TEST(RemoveAll, DeletesEveryOccurrence) {
-    std::u16string text = u"*a**b*";
-    RemoveAll(text, u'*');
-    EXPECT_EQ(u"ab", text);
-    EXPECT_EQ(u"ab", WithoutAll(u" a b ", u' '));
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// The web page's goals, each a figure of this one run: click to output shown
+// against brelvane-cli writing the same class to a file (1,000, 10,000 and
+// 100,000 members, pair by pair), the page's load until its generator is
+// ready, and the size of the generator's wasm and JavaScript gzipped.
+// Usage: node bench/web_page.mjs CLI SITE_DIR [ROUNDS]
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+import { CloseBrowser, LaunchBrowser, OpenPage } from '../tests/web/browser.mjs';
+
+const [cli, siteDir, roundsArgument] = process.argv.slice(2);
+const rounds = Number(roundsArgument ?? 7);
+const pageUrl = pathToFileURL(join(siteDir, 'index.html')).href;
+
+// The declarations of bench_inputs.cpp's realistic shapes.
+function RealisticDeclarations(members) {
+    const shapes = [['int Count', ';'], ['TStrings *Items', ';'], ['char **Buffer', ''],
+        ['unsigned int Size', ';'], ['\tAnsiString  Name', ' ;'], ['TStrings* Lines', ';'],
+        ['bool   Enabled', ''], ['  double Ratio', ';  ']];
+    let text = '';
+    for (let i = 0; i < members; ++i) {
+        const [declaration, ending] = shapes[i % shapes.length];
+        text += `${declaration}${i}${ending}\r\n`;
+    }
+    return text;
+}
+
+function Median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
+
+// brelvane-cli writing the class to a file, start to exit, in milliseconds.
+function TimeCli(declarationsPath, outputPath) {
+    const started = process.hrtime.bigint();
+    const run = spawnSync(cli, ['--class', 'TSample', '-o', outputPath, declarationsPath]);
+    const elapsed = Number(process.hrtime.bigint() - started) / 1e6;
+    if (run.status !== 0) throw new Error(`brelvane-cli: ${run.stderr}`);
+    return elapsed;
+}
+
+// One press of the generate button by the mouse, to the first frame drawn
+// after the output view shows the class.
+async function TimeClick(page, declarations) {
+    await page.evaluate((text) => {
+        Form1.Memo1.value = text;
+        Form1.clickToShown = null;
+    }, declarations);
+    await page.click('#Button1');
+    await page.waitForFunction(() => Form1.clickToShown !== null, { timeout: 120000 });
+    return page.evaluate(() => Form1.clickToShown);
+}
+
+const files = mkdtempSync(join(tmpdir(), 'brelvane-web-bench-'));
+const browser = await LaunchBrowser();
+const rows = [];
+try {
+    const page = await OpenPage(browser);
+    await page.type('#Edit1', 'TSample');
+    for (const members of [1000, 10000, 100000]) {
+        const declarations = RealisticDeclarations(members);
+        const declarationsPath = join(files, `declarations-${members}.txt`);
+        writeFileSync(declarationsPath, declarations);
+        const ratios = [];
+        const clicks = [];
+        const cliRuns = [];
+        // A first pair warms both up.
+        for (let round = 0; round <= rounds; ++round) {
+            const click = await TimeClick(page, declarations);
+            const cliRun = TimeCli(declarationsPath, join(files, 'output.h'));
+            if (round === 0) continue;
+            clicks.push(click);
+            cliRuns.push(cliRun);
+            ratios.push(click / cliRun);
+        }
+        const lines = await page.evaluate(() => Form1.generator.lineCount);
+        rows.push([`page: click to output shown / brelvane-cli -o FILE, ${members.toLocaleString('en')} members (${Median(clicks).toFixed(1)} ms / ${Median(cliRuns).toFixed(1)} ms, ${lines.toLocaleString('en')} lines)`,
+            Median(ratios), '<= 3']);
+    }
+    await page.close();
+
+    const loads = [];
+    for (let round = 0; round <= rounds; ++round) {
+        const fresh = await OpenPage(browser, pageUrl);
+        const readyAt = await fresh.evaluate(() => Form1.readyAt);
+        if (round > 0) loads.push(readyAt);
+        await fresh.close();
+    }
+    rows.push([`page: load to generator ready, ms (min ${Math.min(...loads).toFixed(0)}, max ${Math.max(...loads).toFixed(0)})`, Median(loads), '< 300']);
+} finally {
+    await CloseBrowser(browser);
+    rmSync(files, { recursive: true, force: true });
+}
+const moduleBytes = readFileSync(join(siteDir, 'brelvane.mjs'));
+const pageBytes = readFileSync(join(siteDir, 'index.html'));
+rows.push([`brelvane.mjs (wasm + JavaScript), KB gzipped (-9; ${(moduleBytes.length / 1024).toFixed(0)} KB plain; the whole page: ${(gzipSync(pageBytes, { level: 9 }).length / 1024).toFixed(1)} KB)`,
+    gzipSync(moduleBytes, { level: 9 }).length / 1024, '< 150']);
+
+for (const [measure, value, target] of rows)
+    console.log(`| ${measure} | ${value.toFixed(2)} | ${target} |`);

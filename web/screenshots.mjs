@@ -1,0 +1,34 @@
+// Takes the web page's pictures in FOLDER: web-page.png, the page after a run
+// on the bundled example, widened with its toggle, and web-error-box.png, the
+// error box of a declaration that cannot be generated.
+// Usage: node web/screenshots.mjs EXAMPLE FOLDER (scripts/screenshot-web)
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { AfterRun, CloseBrowser, LaunchBrowser, OpenPage } from '../tests/web/browser.mjs';
+
+const [example, folder] = process.argv.slice(2);
+const browser = await LaunchBrowser();
+try {
+    const page = await OpenPage(browser);
+    await page.setViewport({ width: 1000, height: 640, deviceScaleFactor: 1 });
+    await page.type('#Edit1', 'TSample');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type(readFileSync(example, 'utf8').replace(/\r\n/g, '\n').trimEnd());
+    await page.click('#Button2');
+    await AfterRun(page, () => page.click('#Button1'));
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: join(folder, 'web-page.png') });
+
+    await page.click('#Button2');
+    await page.click('#Memo1', { clickCount: 3 });
+    await page.$eval('#Memo1', (memo) => { memo.value = ''; });
+    await page.type('#Memo1', 'int Count\nint *');
+    await AfterRun(page, () => page.click('#Button1'));
+    await page.waitForSelector('#ErrorBox[open]');
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: join(folder, 'web-error-box.png') });
+    await page.close();
+} finally {
+    await CloseBrowser(browser);
+}
