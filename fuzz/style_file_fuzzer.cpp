@@ -1,9 +1,11 @@
 // Fuzz target of the style file: any bytes give either a style or an error
-// with a place inside the file, and a style read back from its dump is the
-// same style.
+// with a place inside the file, a style read back from its dump is the same
+// style, and a run in that style writes the same class into memory and in
+// chunks.
 #include <cstdint>
 #include <string_view>
 
+#include "brelvane/generate_class_text.h"
 #include "brelvane/style_file.h"
 #include "fuzz_text.h"
 
@@ -37,5 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(again.style.has_value(), "a dump is a valid style file");
     Check(again.style && *again.style == *result.style, "a dump reads back to the same style");
     Check(DumpStyle(*again.style) == dump, "a dump of a dump is the same text");
+
+    // One member of each kind, and the two lines that the steps treat apart.
+    constexpr std::u16string_view kDeclarations =
+        u"int Count;\r\nAnsiString Name;\r\nTStrings *Items;\r\nQList<int> Values;\r\n"
+        u"int*p\r\nCount\r\n";
+    GenerationRun run;
+    GenerateClassText(u"TSample", kDeclarations, *result.style, run);
+    Check(run.output.ends_with(u"}\r\n"), "the output ends with a definition");
+    std::u16string streamed;
+    GenerationRun streamedRun;
+    GenerateClassText(u"TSample", kDeclarations, *result.style, streamedRun,
+                      [&streamed](std::u16string_view chunk) { streamed += chunk; });
+    Check(streamed == run.output, "the streamed output is the output in memory");
     return 0;
 }
