@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -653,6 +654,23 @@ private slots:
                 : form_->Memo2->toPlainText();
         QVERIFY(shown.contains(QChar(0xA0)));
         QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+    }
+
+    // The clipboard keeps what was copied when the next run replaces the output.
+    void copiedOutputOutlivesTheNextRun() {
+        form_->Memo1->setPlainText(QStringLiteral("int Count"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        const QString copied = form_->Memo2->toPlainText();
+        form_->Memo2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_->Memo2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form_->Memo2, Qt::Key_C, Qt::ControlModifier);
+        form_->Memo1->setPlainText(QStringLiteral("bool Flag"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QVERIFY(form_->Memo2->toPlainText().contains(QStringLiteral("FFlag")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+                 copied.toUtf8());
     }
 
     // The output box answers the keys and the mouse of a read-only text box.
