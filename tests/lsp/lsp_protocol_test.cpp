@@ -5,13 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "brelvane/brelvane.h"
 
 namespace {
 
@@ -91,19 +90,30 @@ std::vector<json> ParseMessages(const std::string &out) {
 
 // Starts brelvane-lsp, writes `input` and closes its standard input, then
 // collects everything until it ends.
-Session RunServer(const std::string &input) {
+// What a program wrote and how it ended.
+struct ProgramRun {
+    std::string out, err;
+    int exitCode = -1;
+};
+
+// Runs `path` with `args`, `input` on its standard input.
+ProgramRun RunProgram(const char *path, const std::vector<std::string> &args,
+                      const std::string &input) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
         ADD_FAILURE() << "pipe";
         return {};
     }
+    std::vector<char *> argv{const_cast<char *>(path)};
+    for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        execl(BRELVANE_LSP_PATH, BRELVANE_LSP_PATH, static_cast<char *>(nullptr));
+        execv(path, argv.data());
         _exit(127);
     }
     close(in[0]);
@@ -113,22 +123,30 @@ Session RunServer(const std::string &input) {
         std::size_t written = 0;
         while (written < input.size()) {
             const ssize_t put = write(fd, input.data() + written, input.size() - written);
-            if (put <= 0) break;  // the server ended before reading everything
+            if (put <= 0) break;  // the program ended before reading everything
             written += static_cast<std::size_t>(put);
         }
         close(fd);
     });
-    Session session;
-    std::thread errReader([&session, fd = err[0]] { session.err = ReadAll(fd); });
-    const std::string output = ReadAll(out[0]);
+    ProgramRun run;
+    std::thread errReader([&run, fd = err[0]] { run.err = ReadAll(fd); });
+    run.out = ReadAll(out[0]);
     writer.join();
     errReader.join();
     close(out[0]);
     close(err[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    session.messages = ParseMessages(output);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+Session RunServer(const std::string &input) {
+    const ProgramRun run = RunProgram(BRELVANE_LSP_PATH, {}, input);
+    Session session;
+    session.err = run.err;
+    session.exitCode = run.exitCode;
+    session.messages = ParseMessages(run.out);
     return session;
 }
 
@@ -182,20 +200,18 @@ std::string Change(int version, const json &changes, const std::string &uri = kU
         {{"textDocument", {{"uri", uri}, {"version", version}}}, {"contentChanges", changes}});
 }
 
-// The class text the library writes for these declarations, with `lineBreak`.
-std::string ExpectedClass(std::u16string_view className, std::u16string_view declarations,
-                          brelvane::GenerationStyle style, std::string_view lineBreak = "\n") {
-    const std::string crlf =
-        brelvane::EncodeUtf8(brelvane::GenerateClassText(className, declarations, style).output);
-    std::string text;
-    for (std::size_t i = 0; i < crlf.size(); ++i) {
-        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') {
-            text += lineBreak;
-            ++i;
-        } else {
-            text += crlf[i];
-        }
-    }
+// brelvane-cli's class text for these UTF-8 declarations, in the style named
+// `style`, with `lineBreak` (LF, CR LF, or CR, which brelvane-cli does not
+// write: its LF output holds no other CR, so each LF is made a CR).
+std::string ExpectedClass(const std::string &className, const std::string &declarations,
+                          const std::string &style, std::string_view lineBreak = "\n") {
+    const ProgramRun cli = RunProgram(BRELVANE_CLI_PATH,
+                                      {"--class=" + className, "--style=" + style,
+                                       lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"},
+                                      declarations);
+    EXPECT_EQ(cli.exitCode, 0) << cli.err;
+    std::string text = cli.out;
+    if (lineBreak == "\r") std::replace(text.begin(), text.end(), '\n', '\r');
     return text;
 }
 
@@ -584,11 +600,10 @@ TEST(LspCodeActions, ThreeActionsReplaceTheDeclarationLines) {
     EXPECT_EQ(Titles(actions), (std::vector<std::string>{"Générer la classe TSample (C++Builder)",
                                                          "Générer la classe TSample (Standard)",
                                                          "Nettoyer les déclarations"}));
-    const std::u16string declarations = u"int Count;\nTStrings *Items;\n";
-    const std::string expected[] = {
-        ExpectedClass(u"TSample", declarations, brelvane::kCppBuilderStyle),
-        ExpectedClass(u"TSample", declarations, brelvane::kStandardStyle),
-        "int Count\nTStrings *Items\n"};
+    const std::string declarations = "int Count;\nTStrings *Items;\n";
+    const std::string expected[] = {ExpectedClass("TSample", declarations, "builder"),
+                                    ExpectedClass("TSample", declarations, "standard"),
+                                    "int Count\nTStrings *Items\n"};
     for (std::size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(actions[i]["kind"], "refactor.rewrite");
@@ -660,9 +675,8 @@ TEST(LspCodeActions, EditsKeepTheDocumentsLineBreak) {
             RunServer(Initialize() + Open(text) + CodeAction(1, RangeOf(0, 0, 9, 0)) + Shutdown());
         const json actions = session.Answer(1)["result"];
         ASSERT_EQ(actions.size(), 3u);
-        const std::u16string declarations = brelvane::DecodeUtf8(text).text;
         EXPECT_EQ(OnlyEdit(actions[1]["edit"])["newText"],
-                  ExpectedClass(u"TSample", declarations, brelvane::kStandardStyle, lineBreak));
+                  ExpectedClass("TSample", text, "standard", lineBreak));
     }
 }
 
@@ -792,7 +806,7 @@ TEST(LspCodeActions, ClientWithoutLiteralsGetsCommands) {
     const std::vector<json> applied = executed.Sent("workspace/applyEdit");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(OnlyEdit(applied[0]["params"]["edit"])["newText"],
-              ExpectedClass(u"TSample", u"int Count;\n", brelvane::kStandardStyle));
+              ExpectedClass("TSample", "int Count;\n", "standard"));
 }
 
 // ---------------------------------------------------------------------------
@@ -808,11 +822,11 @@ TEST(LspCommands, ExecuteCommandSendsTheEditByApplyEdit) {
     const Case cases[] = {
         {{{"command", "brelvane.generateClass"},
           {"arguments", {{{"uri", kUri}, {"range", range}, {"style", "builder"}}}}},
-         ExpectedClass(u"TSample", u"int Count;\nint Size;\n", brelvane::kCppBuilderStyle)},
+         ExpectedClass("TSample", "int Count;\nint Size;\n", "builder")},
         {{{"command", "brelvane.generateClass"},
           {"arguments",
            {{{"uri", kUri}, {"range", range}, {"style", "standard"}, {"className", "TOther"}}}}},
-         ExpectedClass(u"TOther", u"int Count;\nint Size;\n", brelvane::kStandardStyle)},
+         ExpectedClass("TOther", "int Count;\nint Size;\n", "standard")},
         {{{"command", "brelvane.cleanDeclarations"},
           {"arguments", {{{"uri", kUri}, {"range", range}}}}},
          "int Count\nint Size\n"},
