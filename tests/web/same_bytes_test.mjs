@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { CloseBrowser, LaunchBrowser, OpenPage, RunCli } from './browser.mjs';
 
 const kCases = 1000;
-const kBatch = 50;
+const kBatch = 25;
 const kParallelRuns = 8;
 const seed = Number(process.env.BRELVANE_WEB_SEED ?? Date.now() % 1000000);
 
