@@ -339,6 +339,66 @@ TEST(LspErrors, BodyThatIsNotJsonAnswersParseErrorAndTheServerReadsOn) {
     }
 }
 
+TEST(LspErrors, DamagedBodyNamesItsCauseOffsetAndDocument) {
+    const std::string open = Initialize() + Open("int Count;\n");
+    const std::string badOpen = R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{)"
+                                R"("textDocument":{"uri":"file:///b/TOther.h","languageId":"cpp",)"
+                                R"("version":1,"text":"int )"
+                                "\xff"
+                                R"( Count;\n"}}})";
+    const std::string badChange =
+        R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":)"
+        R"({"uri":"file:///src/TSample.h","version":2},"contentChanges":[{"text":"\ud800;"}]}})";
+    const std::string badRequest = R"({"jsonrpc":"2.0","id":5,"method":"shutdown","x":"\udc00"})";
+    const std::string keep = " ; le document reste inutilisable jusqu'à son texte entier";
+    struct Case {
+        const char *name;
+        std::string body;
+        json id;
+        std::string message;
+        const char *unusable;  // the document whose actions say so, or nullptr
+    };
+    const Case cases[] = {
+        {"didOpen with invalid UTF-8", badOpen, nullptr,
+         "file:///b/TOther.h : le message contient un texte qui n'est pas de l'UTF-8 valide "
+         "(octet " +
+             std::to_string(badOpen.find('\xff') + 1) + " du message)" + keep,
+         "file:///b/TOther.h"},
+        {"didChange with a lone surrogate", badChange, nullptr,
+         std::string(kUri) +
+             " : le message contient un demi-caractère UTF-16 isolé (\\uD800 à "
+             "\\uDFFF) (octet " +
+             std::to_string(badChange.find("\\ud800") + 7) + " du message)" + keep,
+         kUri.c_str()},
+        {"request with a lone surrogate", badRequest, 5,
+         "le message contient un demi-caractère UTF-16 isolé (\\uD800 à \\uDFFF) (octet " +
+             std::to_string(badRequest.find("\\udc00") + 6) + " du message)",
+         nullptr},
+        {"Content-Length too short", badRequest.substr(0, 20), nullptr,
+         "le message s'arrête avant la fin de son JSON : son Content-Length (20 octets) est plus "
+         "court que le message",
+         nullptr},
+    };
+    for (const Case &damaged : cases) {
+        SCOPED_TRACE(damaged.name);
+        const std::string uri = damaged.unusable ? damaged.unusable : kUri;
+        const Session session =
+            RunServer(open + Frame(damaged.body) +
+                      CodeAction(1, RangeOf(0, 0, 1, 0), json::object(), uri) + Shutdown());
+        ASSERT_GE(session.messages.size(), 2u);
+        EXPECT_EQ(session.messages[1]["id"], damaged.id);
+        EXPECT_EQ(session.messages[1]["error"]["code"], -32700);
+        EXPECT_EQ(session.messages[1]["error"]["message"], damaged.message);
+        const json actions = session.Answer(1)["result"];
+        if (damaged.unusable) {
+            ASSERT_EQ(actions.size(), 1u);
+            EXPECT_EQ(actions[0]["title"], "Document inutilisable : " + damaged.message);
+        } else {
+            EXPECT_EQ(actions.size(), 3u);
+        }
+    }
+}
+
 // A value nested a million levels deep would overflow the stack of any
 // copy of it: the request is refused, and the server reads on.
 TEST(LspErrors, DeeplyNestedBodyIsRefusedAndTheServerReadsOn) {
@@ -368,6 +428,8 @@ TEST(LspErrors, UnreadableHeaderEndsWithOneAndOneLine) {
         {"header line without end", std::string(10000, 'a')},
         {"body cut short", "Content-Length: 100\r\n\r\n{}"},
         {"header cut short", "Content-Length: 2\r\n"},
+        {"header line cut short", "Content-Length: 2"},
+        {"header line cut after CR", "Content-Length: 2\r"},
     };
     for (const auto &[name, header] : cases) {
         SCOPED_TRACE(name);
@@ -377,6 +439,9 @@ TEST(LspErrors, UnreadableHeaderEndsWithOneAndOneLine) {
         EXPECT_EQ(session.exitCode, 1);
         EXPECT_EQ(session.ErrLines(), 1u) << session.err;
         EXPECT_EQ(session.err.rfind("brelvane-lsp : ", 0), 0u) << session.err;
+        if (std::string(name).starts_with("header") && std::string(name).ends_with("short")) {
+            EXPECT_EQ(session.err, "brelvane-lsp : en-tête interrompu par la fin de l'entrée\n");
+        }
         EXPECT_EQ(session.messages.size(), 1u) << "only the answer to initialize";
     }
     // 64 MiB itself is accepted: the body is read, and it is not JSON.
