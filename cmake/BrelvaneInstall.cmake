@@ -39,6 +39,7 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brelvane.pc DESTINATION ${CMAKE_INSTAL
 if(BRELVANE_BUILD_CLI)
     install(TARGETS brelvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     brelvane_install_man_page(brelvane-cli)
+    install(FILES packaging/en/brelvane-style.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
     install(FILES packaging/fr/brelvane-style.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man5)
     install(FILES packaging/brelvane-cli.bash-completion
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME brelvane-cli)
