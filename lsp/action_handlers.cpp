@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "brelvane/utf8.h"
+#include "project_style.h"
 #include "server.h"
 
 namespace brelvane::lsp {
@@ -28,7 +29,46 @@ bool KindRequested(const json &params) {
     return false;
 }
 
+// The style of a generating action: its preset, or the project's style file,
+// or why that file cannot serve.
+struct ActionStyle {
+    std::optional<GenerationStyle> style;
+    std::optional<std::string> refusal;
+};
+
+ActionStyle StyleOfAction(ActionKind kind, const std::optional<ProjectStyle> &project) {
+    if (const std::optional<StylePreset> preset = PresetOfAction(kind))
+        return {GenerationStyle(*preset), std::nullopt};
+    if (!project) return {std::nullopt, "aucun fichier .brelvane ne s'applique à ce document"};
+    if (project->result.error) return {std::nullopt, project->result.error->Message()};
+    return {*project->result.style, std::nullopt};
+}
+
+// The style of an action that is run now: a refused style file fails the request.
+std::optional<GenerationStyle> StyleToRun(ActionKind kind, const std::string &uri) {
+    if (kind == ActionKind::CleanDeclarations) return std::nullopt;
+    std::optional<ProjectStyle> project;
+    if (kind == ActionKind::GenerateProjectStyle) project = FindProjectStyle(uri);
+    ActionStyle chosen = StyleOfAction(kind, project);
+    if (chosen.refusal) throw RequestError{kRequestFailed, *chosen.refusal};
+    return std::move(chosen.style);
+}
+
 }  // namespace
+
+void Server::ShowStyleFileError(const std::optional<ProjectStyle> &project) {
+    // Shown once for each new fault, not at every request for actions.
+    const std::string message =
+        project && project->result.error ? project->result.error->Message() : std::string();
+    if (message == shownStyleFileError_) return;
+    shownStyleFileError_ = message;
+    if (message.empty()) return;
+    json notification = json::object();
+    notification["jsonrpc"] = "2.0";
+    notification["method"] = "window/showMessage";
+    notification["params"] = {{"type", 1}, {"message", "brelvane-lsp: " + message}};
+    SendJson(notification);
+}
 
 Server::ActionScope Server::FindScope(const std::string &uri, const Range &range, PastEnd pastEnd,
                                       std::optional<std::string> className) const {
@@ -94,11 +134,19 @@ json Server::CodeAction(const json &params) {
     // tells whether the generating actions fail.
     const std::optional<std::string> failure =
         client_.resolveEdit ? FindGenerationFailure(document, lines) : std::nullopt;
+    // The project's style file is read again at each request, so that a change
+    // is seen at once; a file that is refused is shown, never passed over.
+    const std::optional<ProjectStyle> project = FindProjectStyle(uri);
+    ShowStyleFileError(project);
     for (ActionKind kind : kActionKinds) {
+        if (kind == ActionKind::GenerateProjectStyle && !project) continue;
         const bool generating = kind != ActionKind::CleanDeclarations;
+        const ActionStyle style =
+            generating ? StyleOfAction(kind, project) : ActionStyle{std::nullopt, std::nullopt};
         const std::string title = ActionTitle(kind, scope.className);
         json action = {{"title", title}, {"kind", kCodeActionKind}};
         std::optional<std::string> reason = generating ? failure : std::nullopt;
+        if (style.refusal) reason = style.refusal;
         if (!client_.codeActionLiterals) {
             if (generating && !reason && !client_.resolveEdit)
                 reason = FindGenerationFailure(document, lines);
@@ -121,8 +169,9 @@ json Server::CodeAction(const json &params) {
                                   {"range", ToJson(lines.range)},
                                   {"action", ActionWireName(kind)},
                                   {"className", scope.className}};
-        } else {
-            ActionText text = RunAction(kind, document, lines, scope.runClassName);
+        } else if (!style.refusal) {
+            ActionText text = RunAction(style.style ? &*style.style : nullptr, document, lines,
+                                        scope.runClassName);
             if (text.failure)
                 reason = std::move(text.failure);
             else
@@ -150,7 +199,9 @@ json Server::ResolveCodeAction(const json &params) {
     if (scope.document.Version() != version)
         throw RequestError{kContentModified, "le document a changé depuis la demande"};
     if (!scope.lines) InvalidParams("étendue hors du document");
-    ActionText text = RunAction(*kind, scope.document, *scope.lines, scope.runClassName);
+    const std::optional<GenerationStyle> style = StyleToRun(*kind, uri);
+    ActionText text =
+        RunAction(style ? &*style : nullptr, scope.document, *scope.lines, scope.runClassName);
     if (text.failure) throw RequestError{kRequestFailed, *text.failure};
     json action = params;
     action["edit"] =
@@ -167,9 +218,10 @@ json Server::ExecuteCommand(const json &params) {
     ActionKind kind = ActionKind::CleanDeclarations;
     if (command == kGenerateClassCommand) {
         const std::string style = StringMember(argument, "style");
-        const std::optional<StylePreset> preset = ParsePresetName(style);
-        if (!preset) InvalidParams("style inconnu : " + style + " (builder ou standard)");
-        kind = GeneratingAction(*preset);
+        const std::optional<ActionKind> named = ParseActionWireName(style);
+        if (!named || *named == ActionKind::CleanDeclarations)
+            InvalidParams("style inconnu : " + style + " (builder, standard, qt ou project)");
+        kind = *named;
     } else if (command != kCleanDeclarationsCommand) {
         InvalidParams("commande inconnue : " + command);
     }
@@ -178,7 +230,9 @@ json Server::ExecuteCommand(const json &params) {
     std::optional<std::string> className = OptionalStringMember(argument, "className");
     const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::move(className));
     if (!scope.lines) InvalidParams("étendue vide");
-    ActionText text = RunAction(kind, scope.document, *scope.lines, scope.runClassName);
+    const std::optional<GenerationStyle> style = StyleToRun(kind, uri);
+    ActionText text =
+        RunAction(style ? &*style : nullptr, scope.document, *scope.lines, scope.runClassName);
     if (text.failure) throw RequestError{kRequestFailed, *text.failure};
     json request = json::object();
     request["jsonrpc"] = "2.0";

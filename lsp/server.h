@@ -13,6 +13,7 @@
 #include "client_support.h"
 #include "code_actions.h"
 #include "open_documents.h"
+#include "project_style.h"
 #include "request_params.h"
 
 namespace brelvane::lsp {
@@ -47,6 +48,8 @@ private:
     ClientSupport client_;
     OpenDocuments documents_;
     std::int64_t nextRequestId_ = 1;
+    // The fault of a style file last shown to the user; empty when none is.
+    std::string shownStyleFileError_;
 
     // Dispatch, in server.cpp.
     nlohmann::json HandleRequest(const std::string &method, const nlohmann::json &params);
@@ -64,6 +67,8 @@ private:
     // given, else the URI's.
     ActionScope FindScope(const std::string &uri, const Range &range, PastEnd pastEnd,
                           std::optional<std::string> className) const;
+    // Shows the fault of the document's style file, once for each new one.
+    void ShowStyleFileError(const std::optional<ProjectStyle> &project);
     nlohmann::json MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
                                      const Range &range, std::string newText) const;
 };
