@@ -43,8 +43,9 @@ function TimeCli(declarationsPath, outputPath) {
     return elapsed;
 }
 
-// One press of the generate button by the mouse, to the first frame drawn
-// after the output view shows the class.
+// One press of the generate button by the mouse: to the first frame drawn
+// after the output view shows the class, and to the frame after the
+// declarations box has laid out the cleaned declarations.
 async function TimeClick(page, declarations) {
     await page.evaluate((text) => {
         Form1.Memo1.value = text;
@@ -52,7 +53,11 @@ async function TimeClick(page, declarations) {
     }, declarations);
     await page.click('#Button1');
     await page.waitForFunction(() => Form1.clickToShown !== null, { timeout: 120000 });
-    return page.evaluate(() => Form1.clickToShown);
+    return page.evaluate(async () => {
+        Form1.Memo1.scrollHeight;
+        await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+        return [Form1.clickToShown, performance.now() - Form1.clickedAt];
+    });
 }
 
 const files = mkdtempSync(join(tmpdir(), 'brelvane-web-bench-'));
@@ -68,18 +73,27 @@ try {
         const ratios = [];
         const clicks = [];
         const cliRuns = [];
-        // A first pair warms both up.
+        const declarationsShown = [];
+        let firstClick = 0;
+        // A first pair warms both up: the first run of a size also grows the
+        // generator's memory.
         for (let round = 0; round <= rounds; ++round) {
-            const click = await TimeClick(page, declarations);
+            const [click, boxes] = await TimeClick(page, declarations);
             const cliRun = TimeCli(declarationsPath, join(files, 'output.h'));
-            if (round === 0) continue;
+            if (round === 0) {
+                firstClick = click;
+                continue;
+            }
             clicks.push(click);
             cliRuns.push(cliRun);
+            declarationsShown.push(boxes);
             ratios.push(click / cliRun);
         }
         const lines = await page.evaluate(() => Form1.generator.lineCount);
-        rows.push([`page: click to output shown / brelvane-cli -o FILE, ${members.toLocaleString('en')} members (${Median(clicks).toFixed(1)} ms / ${Median(cliRuns).toFixed(1)} ms, ${lines.toLocaleString('en')} lines)`,
+        const size = members.toLocaleString('en');
+        rows.push([`page: click to output shown / brelvane-cli -o FILE, ${size} members (${Median(clicks).toFixed(1)} ms / ${Median(cliRuns).toFixed(1)} ms, ${lines.toLocaleString('en')} lines; first run ${firstClick.toFixed(0)} ms)`,
             Median(ratios), '<= 3']);
+        rows.push([`page: click to declarations box laid out, ms, ${size} members`, Median(declarationsShown), '']);
     }
     await page.close();
 

@@ -44,7 +44,8 @@ ActionStyle StyleOfAction(ActionKind kind, const std::optional<ProjectStyle> &pr
     return {*project->result.style, std::nullopt};
 }
 
-// The style of an action that is run now: a refused style file fails the request.
+// The style of an action that is run now, nothing for the clean-up: a style
+// file that is refused fails the request.
 std::optional<GenerationStyle> StyleToRun(ActionKind kind, const std::string &uri) {
     if (kind == ActionKind::CleanDeclarations) return std::nullopt;
     std::optional<ProjectStyle> project;
@@ -52,6 +53,11 @@ std::optional<GenerationStyle> StyleToRun(ActionKind kind, const std::string &ur
     ActionStyle chosen = StyleOfAction(kind, project);
     if (chosen.refusal) throw RequestError{kRequestFailed, *chosen.refusal};
     return std::move(chosen.style);
+}
+
+ActionText RunInStyle(const std::optional<GenerationStyle> &style, const TextDocument &document,
+                      const DeclarationLines &lines, std::u16string_view className) {
+    return RunAction(style ? &*style : nullptr, document, lines, className);
 }
 
 }  // namespace
@@ -62,12 +68,7 @@ void Server::ShowStyleFileError(const std::optional<ProjectStyle> &project) {
         project && project->result.error ? project->result.error->Message() : std::string();
     if (message == shownStyleFileError_) return;
     shownStyleFileError_ = message;
-    if (message.empty()) return;
-    json notification = json::object();
-    notification["jsonrpc"] = "2.0";
-    notification["method"] = "window/showMessage";
-    notification["params"] = {{"type", 1}, {"message", "brelvane-lsp: " + message}};
-    SendJson(notification);
+    if (!message.empty()) ShowMessage(1, "brelvane-lsp: " + message);
 }
 
 Server::ActionScope Server::FindScope(const std::string &uri, const Range &range, PastEnd pastEnd,
@@ -119,21 +120,39 @@ json Server::MakeWorkspaceEdit(const std::string &uri, const TextDocument &docum
     return edit;
 }
 
+json Server::ExplanationAction(const std::string &title, const std::string &uri,
+                               const Range &range) const {
+    json command = {{"title", title},
+                    {"command", kShowFailureCommand},
+                    {"arguments", json::array({{{"uri", uri}, {"range", ToJson(range)}}})}};
+    if (!client_.codeActionLiterals) return command;
+    return {{"title", title}, {"kind", kCodeActionKind}, {"command", std::move(command)}};
+}
+
 json Server::CodeAction(const json &params) {
     const std::string uri = DocumentUri(params);
     const Range range = ReadRange(params);
     if (const json *context = Find(params, "context"); context && !context->is_object())
         InvalidParams("context n'est pas un objet");
-    const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::nullopt);
     json actions = json::array();
-    if (!KindRequested(params) || !scope.lines) return actions;
+    if (!KindRequested(params)) return actions;
+    // A document whose text the server lost offers only that news.
+    if (const std::string *reason = documents_.UnusableReason(uri)) {
+        actions.push_back(ExplanationAction("Document inutilisable : " + *reason, uri, range));
+        return actions;
+    }
+    const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::nullopt);
+    if (!scope.lines) return actions;
     const TextDocument &document = scope.document;
     const DeclarationLines &lines = *scope.lines;
 
-    // With resolve, the edits wait for codeAction/resolve; one run still
-    // tells whether the generating actions fail.
-    const std::optional<std::string> failure =
-        client_.resolveEdit ? FindGenerationFailure(document, lines) : std::nullopt;
+    // With resolve, or with commands, the edits wait; one run still tells
+    // whether the generating actions fail. Otherwise the first generating
+    // run tells it, and the second is not made when the first failed.
+    std::optional<GenerationFailure> failure;
+    if (client_.resolveEdit || !client_.codeActionLiterals)
+        failure = FindGenerationFailure(document, lines);
+    bool explained = false;
     // The project's style file is read again at each request, so that a change
     // is seen at once; a file that is refused is shown, never passed over.
     const std::optional<ProjectStyle> project = FindProjectStyle(uri);
@@ -141,16 +160,39 @@ json Server::CodeAction(const json &params) {
     for (ActionKind kind : kActionKinds) {
         if (kind == ActionKind::GenerateProjectStyle && !project) continue;
         const bool generating = kind != ActionKind::CleanDeclarations;
+        const std::string title = ActionTitle(kind, scope.className);
         const ActionStyle style =
             generating ? StyleOfAction(kind, project) : ActionStyle{std::nullopt, std::nullopt};
-        const std::string title = ActionTitle(kind, scope.className);
-        json action = {{"title", title}, {"kind", kCodeActionKind}};
-        std::optional<std::string> reason = generating ? failure : std::nullopt;
-        if (style.refusal) reason = style.refusal;
+        if (style.refusal) {
+            // Its message was shown; a client that can show a disabled action
+            // sees the reason there too.
+            if (client_.disabled && client_.codeActionLiterals)
+                actions.push_back({{"title", title},
+                                   {"kind", kCodeActionKind},
+                                   {"disabled", {{"reason", *style.refusal}}}});
+            continue;
+        }
+        std::optional<ActionText> text;
+        if (generating && !failure && client_.codeActionLiterals && !client_.resolveEdit) {
+            text = RunInStyle(style.style, document, lines, scope.runClassName);
+            if (text->failure) failure = std::move(text->failure);
+        }
+        if (generating && failure) {
+            // A client that cannot show a disabled action gets, once, an
+            // action titled with the error, which shows it and marks the
+            // line: never the clean-up alone, as if nothing had failed.
+            if (client_.disabled && client_.codeActionLiterals) {
+                actions.push_back({{"title", title},
+                                   {"kind", kCodeActionKind},
+                                   {"disabled", {{"reason", failure->Reason()}}}});
+            } else if (!explained) {
+                explained = true;
+                actions.push_back(
+                    ExplanationAction(FailureTitle(*failure, scope.className), uri, lines.range));
+            }
+            continue;
+        }
         if (!client_.codeActionLiterals) {
-            if (generating && !reason && !client_.resolveEdit)
-                reason = FindGenerationFailure(document, lines);
-            if (reason) continue;
             json argument = {{"uri", uri}, {"range", ToJson(lines.range)}};
             if (generating) {
                 argument["style"] = ActionWireName(kind);
@@ -162,25 +204,17 @@ json Server::CodeAction(const json &params) {
                  {"arguments", json::array({std::move(argument)})}});
             continue;
         }
+        json action = {{"title", title}, {"kind", kCodeActionKind}};
         if (client_.resolveEdit) {
-            if (!reason)
-                action["data"] = {{"uri", uri},
-                                  {"version", document.Version()},
-                                  {"range", ToJson(lines.range)},
-                                  {"action", ActionWireName(kind)},
-                                  {"className", scope.className}};
-        } else if (!style.refusal) {
-            ActionText text = RunAction(style.style ? &*style.style : nullptr, document, lines,
-                                        scope.runClassName);
-            if (text.failure)
-                reason = std::move(text.failure);
-            else
-                action["edit"] =
-                    MakeWorkspaceEdit(uri, document, lines.range, std::move(text.newText));
-        }
-        if (reason) {
-            if (!client_.disabled) continue;
-            action["disabled"] = {{"reason", *reason}};
+            action["data"] = {{"uri", uri},
+                              {"version", document.Version()},
+                              {"range", ToJson(lines.range)},
+                              {"action", ActionWireName(kind)},
+                              {"className", scope.className}};
+        } else {
+            if (!text) text = RunInStyle(style.style, document, lines, scope.runClassName);
+            action["edit"] =
+                MakeWorkspaceEdit(uri, document, lines.range, std::move(text->newText));
         }
         actions.push_back(std::move(action));
     }
@@ -188,6 +222,9 @@ json Server::CodeAction(const json &params) {
 }
 
 json Server::ResolveCodeAction(const json &params) {
+    // An action without data, such as the one that shows a failure, is
+    // complete as it is.
+    if (!Find(params, "data")) return params;
     const json &data = Member(params, "data");
     const std::string uri = StringMember(data, "uri");
     const std::int64_t version = IntegerMember(data, "version");
@@ -199,10 +236,9 @@ json Server::ResolveCodeAction(const json &params) {
     if (scope.document.Version() != version)
         throw RequestError{kContentModified, "le document a changé depuis la demande"};
     if (!scope.lines) InvalidParams("étendue hors du document");
-    const std::optional<GenerationStyle> style = StyleToRun(*kind, uri);
     ActionText text =
-        RunAction(style ? &*style : nullptr, scope.document, *scope.lines, scope.runClassName);
-    if (text.failure) throw RequestError{kRequestFailed, *text.failure};
+        RunInStyle(StyleToRun(*kind, uri), scope.document, *scope.lines, scope.runClassName);
+    if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};
     json action = params;
     action["edit"] =
         MakeWorkspaceEdit(uri, scope.document, scope.lines->range, std::move(text.newText));
@@ -215,6 +251,10 @@ json Server::ExecuteCommand(const json &params) {
     if (!arguments.is_array() || arguments.empty() || !arguments[0].is_object())
         InvalidParams("arguments attendus : [{uri, range}]");
     const json &argument = arguments[0];
+    if (command == kShowFailureCommand) {
+        ShowFailure(StringMember(argument, "uri"), ReadRange(argument));
+        return nullptr;
+    }
     ActionKind kind = ActionKind::CleanDeclarations;
     if (command == kGenerateClassCommand) {
         const std::string style = StringMember(argument, "style");
@@ -230,10 +270,9 @@ json Server::ExecuteCommand(const json &params) {
     std::optional<std::string> className = OptionalStringMember(argument, "className");
     const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::move(className));
     if (!scope.lines) InvalidParams("étendue vide");
-    const std::optional<GenerationStyle> style = StyleToRun(kind, uri);
     ActionText text =
-        RunAction(style ? &*style : nullptr, scope.document, *scope.lines, scope.runClassName);
-    if (text.failure) throw RequestError{kRequestFailed, *text.failure};
+        RunInStyle(StyleToRun(kind, uri), scope.document, *scope.lines, scope.runClassName);
+    if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};
     json request = json::object();
     request["jsonrpc"] = "2.0";
     request["id"] = nextRequestId_++;

@@ -25,6 +25,8 @@ inline constexpr ActionKind kActionKinds[] = {
 inline constexpr std::string_view kCodeActionKind = "refactor.rewrite";
 inline constexpr std::string_view kGenerateClassCommand = "brelvane.generateClass";
 inline constexpr std::string_view kCleanDeclarationsCommand = "brelvane.cleanDeclarations";
+// Shows why the generation of the lines fails and marks the failing line.
+inline constexpr std::string_view kShowFailureCommand = "brelvane.showFailure";
 
 // The preset of a generating action; nothing for the clean-up and for the
 // project's style, which comes from a file.

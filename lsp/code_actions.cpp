@@ -14,10 +14,9 @@ std::u16string DeclarationsOf(const TextDocument &document, const DeclarationLin
     return DecodeUtf8(bytes).text;
 }
 
-std::string FailureReason(const ERangeError &error, const DeclarationLines &lines,
-                          const GenerationRun &run) {
-    const std::size_t line = lines.firstLine + run.failedMemberLine.value_or(0) + 1;
-    return std::string(error.what()) + " (ligne " + std::to_string(line) + ")";
+GenerationFailure FailureOf(const ERangeError &error, const DeclarationLines &lines,
+                            const GenerationRun &run) {
+    return {error.what(), lines.firstLine + run.failedMemberLine.value_or(0)};
 }
 
 }  // namespace
@@ -79,6 +78,14 @@ std::string ActionTitle(ActionKind kind, std::string_view className) {
     return {};
 }
 
+std::string GenerationFailure::Reason() const {
+    return message + " (ligne " + std::to_string(line + 1) + ")";
+}
+
+std::string FailureTitle(const GenerationFailure &failure, std::string_view className) {
+    return "Impossible de générer la classe " + std::string(className) + " : " + failure.Reason();
+}
+
 ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
                      const DeclarationLines &lines, std::u16string_view className) {
     const std::u16string declarations = DeclarationsOf(document, lines);
@@ -98,22 +105,22 @@ ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
         GenerateClassText(className, declarations, *style, run,
                           [&newText](std::u16string_view chunk) { newText.Write(chunk); });
     } catch (const ERangeError &error) {
-        result.failure = FailureReason(error, lines, run);
+        result.failure = FailureOf(error, lines, run);
         return result;
     }
     newText.Finish();
     return result;
 }
 
-std::optional<std::string> FindGenerationFailure(const TextDocument &document,
-                                                 const DeclarationLines &lines) {
+std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &document,
+                                                       const DeclarationLines &lines) {
     // Whether the run fails is all that is asked: its output is not kept.
     GenerationRun run;
     try {
         GenerateClassText(u"", DeclarationsOf(document, lines), kStandardStyle, run,
                           [](std::u16string_view) {});
     } catch (const ERangeError &error) {
-        return FailureReason(error, lines, run);
+        return FailureOf(error, lines, run);
     }
     return std::nullopt;
 }

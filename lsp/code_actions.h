@@ -35,13 +35,25 @@ std::string ClassNameOfUri(std::string_view uri);
 // The title of an action offered to the user.
 std::string ActionTitle(ActionKind kind, std::string_view className);
 
+// Why a generation failed: the error's message and the line of the document
+// (0-based) that raised it.
+struct GenerationFailure {
+    std::string message;
+    std::size_t line = 0;
+    // The message and the line counted from 1: "… (ligne 2)".
+    std::string Reason() const;
+};
+
+// The title of the action that explains a failure to a client that cannot
+// show a disabled action.
+std::string FailureTitle(const GenerationFailure &failure, std::string_view className);
+
 struct ActionText {
     // The text that replaces the declaration lines, written with the
     // document's line break.
     std::string newText;
-    // Why the generation failed: the error's message and the 1-based line of
-    // the document that raised it. newText is empty then.
-    std::optional<std::string> failure;
+    // Why the generation failed; newText is empty then.
+    std::optional<GenerationFailure> failure;
 };
 
 // Runs an action on the declaration lines: the generation in `style`, or
@@ -51,7 +63,7 @@ ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
 
 // Whether the declaration lines make the generation fail, and why; the class
 // name and the style do not change the outcome.
-std::optional<std::string> FindGenerationFailure(const TextDocument &document,
-                                                 const DeclarationLines &lines);
+std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &document,
+                                                       const DeclarationLines &lines);
 
 }  // namespace brelvane::lsp

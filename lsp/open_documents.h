@@ -5,25 +5,52 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "text_document.h"
 
 namespace brelvane::lsp {
 
+// The lines that a ranged change replaced (0-based, the last included) and
+// the number of line breaks of its text.
+struct LineChange {
+    std::size_t firstLine = 0;
+    std::size_t lastLine = 0;
+    std::size_t lineBreaks = 0;
+};
+
+// Where a line of the text before a change is after it. A line that the
+// change replaced moves to the first line of its text, or to the last with
+// `toEnd`.
+std::size_t LineAfter(std::size_t line, const LineChange &change, bool toEnd);
+
 class OpenDocuments {
 public:
     void DidOpen(const nlohmann::json &params);
-    // Applies the changes in order, their positions counted in `encoding`;
-    // one that does not fit leaves the document as it was.
-    void DidChange(const nlohmann::json &params, PositionEncoding encoding);
+    // Applies the changes in order, their positions counted in `encoding`.
+    // One that does not fit makes the document unusable, and fails with its
+    // cause, the URI and the position. The lines that the ranged changes
+    // replaced, in order.
+    std::vector<LineChange> DidChange(const nlohmann::json &params, PositionEncoding encoding);
     void DidClose(const nlohmann::json &params);
 
-    // The document of `uri`; a request on a document not open fails.
+    // The document of `uri`; a request on a document not open, or unusable,
+    // fails.
     const TextDocument &Find(const std::string &uri) const;
+    // Why the document of `uri` is unusable: a change that could not be
+    // applied left the server without the client's text, until the next full
+    // text (didOpen, or didChange without a range). Nothing when it is usable
+    // or not open.
+    const std::string *UnusableReason(const std::string &uri) const;
 
 private:
-    std::map<std::string, TextDocument, std::less<>> documents_;
+    struct OpenDocument {
+        TextDocument document;
+        std::optional<std::string> unusable;
+    };
+    std::map<std::string, OpenDocument, std::less<>> documents_;
 };
 
 }  // namespace brelvane::lsp

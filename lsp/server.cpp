@@ -127,12 +127,15 @@ void Server::HandleNotification(const std::string &method, const json &params) {
         return;
     }
     if (state_ != State::Running) return;
-    if (method == "textDocument/didOpen")
+    if (method == "textDocument/didOpen") {
         documents_.DidOpen(params);
-    else if (method == "textDocument/didChange")
-        documents_.DidChange(params, client_.positionEncoding);
-    else if (method == "textDocument/didClose")
+        RecheckFailure(DocumentUri(params), {});
+    } else if (method == "textDocument/didChange") {
+        RecheckFailure(DocumentUri(params), documents_.DidChange(params, client_.positionEncoding));
+    } else if (method == "textDocument/didClose") {
         documents_.DidClose(params);
+        RecheckFailure(DocumentUri(params), {});
+    }
 }
 
 json Server::Initialize(const json &params) {
@@ -146,7 +149,8 @@ json Server::Initialize(const json &params) {
               {"codeActionProvider",
                {{"codeActionKinds", {kCodeActionKind}}, {"resolveProvider", true}}},
               {"executeCommandProvider",
-               {{"commands", {kGenerateClassCommand, kCleanDeclarationsCommand}}}}}},
+               {{"commands",
+                 {kGenerateClassCommand, kCleanDeclarationsCommand, kShowFailureCommand}}}}}},
             {"serverInfo", {{"name", "brelvane-lsp"}, {"version", BRELVANE_VERSION}}}};
 }
 

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client_support.h"
 #include "code_actions.h"
@@ -48,6 +50,13 @@ private:
     ClientSupport client_;
     OpenDocuments documents_;
     std::int64_t nextRequestId_ = 1;
+    // The lines of each document whose failure was shown, and the line marked.
+    struct FailureMark {
+        std::size_t firstLine = 0;
+        std::size_t lastLine = 0;
+        std::size_t markedLine = 0;
+    };
+    std::map<std::string, FailureMark, std::less<>> failureMarks_;
     // The fault of a style file last shown to the user; empty when none is.
     std::string shownStyleFileError_;
 
@@ -67,8 +76,19 @@ private:
     // given, else the URI's.
     ActionScope FindScope(const std::string &uri, const Range &range, PastEnd pastEnd,
                           std::optional<std::string> className) const;
+    // The failure of the lines of `range`, in failure_marks.cpp: shown with
+    // window/showMessage, and its line marked with a diagnostic until the
+    // lines no longer fail.
+    void ShowFailure(const std::string &uri, const Range &range);
+    // The action, titled `title`, that runs ShowFailure on the lines of `range`.
+    nlohmann::json ExplanationAction(const std::string &title, const std::string &uri,
+                                     const Range &range) const;
+    void ShowMessage(int type, const std::string &message);
     // Shows the fault of the document's style file, once for each new one.
     void ShowStyleFileError(const std::optional<ProjectStyle> &project);
+    // Checks the marked lines again after the document changed.
+    void RecheckFailure(const std::string &uri, const std::vector<LineChange> &changes);
+    void PublishMark(const std::string &uri, const std::optional<GenerationFailure> &failure);
     nlohmann::json MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
                                      const Range &range, std::string newText) const;
 };

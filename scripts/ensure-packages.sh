@@ -43,8 +43,9 @@ BRELVANE_FUZZ_PACKAGES="clang-14 libclang-rt-14-dev"
 # The benchmarks (scripts/bench), beside the build and window packages.
 BRELVANE_BENCH_PACKAGES="libbenchmark-dev time"
 # A real display with a window manager: the screenshot of the window
-# (scripts/screenshot) and the test of the toggle at scale factors.
-BRELVANE_SCREENSHOT_PACKAGES="xvfb xauth openbox x11-utils xdotool imagemagick"
+# (scripts/screenshot) and the test of the toggle at scale factors, which
+# maximises the window with wmctrl.
+BRELVANE_SCREENSHOT_PACKAGES="xvfb xauth openbox x11-utils xdotool imagemagick wmctrl"
 # The check on a fresh Debian 12 (scripts/check-fresh), on this machine.
 BRELVANE_FRESH_PACKAGES="mmdebstrap git mount"
 

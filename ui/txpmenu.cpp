@@ -33,18 +33,14 @@ int ControlKind(const QWidget *widget) {
 
 }  // namespace
 
-TXPMenu::TXPMenu(QWidget *owner) : QObject(owner), owner_(owner) {
-    TakeSystemColors();
-    Font = owner->font();
-}
+TXPMenu::TXPMenu(QWidget *owner) : QObject(owner), owner_(owner) { TakeSystemColors(); }
 
 TXPMenu::~TXPMenu() { delete flatStyle_; }
 
 void TXPMenu::TakeSystemColors() {
     const QPalette &palette = owner_->palette();
-    Color = IconBackColor = MenuBarColor = SeparatorColor = palette.color(QPalette::Button);
-    SelectColor = SelectBorderColor = CheckedColor = palette.color(QPalette::Highlight);
-    SelectFontColor = palette.color(QPalette::WindowText);
+    Color = palette.color(QPalette::Button);
+    SelectColor = SelectBorderColor = palette.color(QPalette::Highlight);
     DisabledColor = palette.color(QPalette::Inactive, QPalette::Highlight);
 }
 

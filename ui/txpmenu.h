@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QObject>
 #include <QPointer>
 
@@ -22,30 +21,22 @@ public:
     explicit TXPMenu(QWidget *owner);
     ~TXPMenu() override;
 
+    // Only the settings that change the controls' look are here. The others
+    // of the theming (the menu bar, menu icons, menu fonts and the colours of
+    // menu items) would have nothing to draw: the window has no menu.
+
     // Apply does nothing while false.
     bool Active = true;
-    bool AutoDetect = true;  // no effect: the window creates every control before Apply
-    int DimLevel = 30;       // how much darker the borders and lighter the hover shades are
-    int GrayLevel = 10;      // no effect: it greys menu icons, and there is no menu
-    int IconWidth = 24;      // no effect: the width of menu icons
-    QColor Color;            // the button face
-    QColor IconBackColor, MenuBarColor, SeparatorColor;  // no effect: parts of menus
-    QColor SelectColor;                                  // the hover shade of the buttons
-    QColor SelectBorderColor;         // the border of the focused or hovered control
-    QColor CheckedColor;              // no effect: checked menu items
-    QColor SelectFontColor;           // no effect: the text of a selected menu item
-    QColor DisabledColor;             // the text of a disabled control
-    QFont Font;                       // no effect: the menu font; the controls use the window's
-    bool DrawMenuBar = true;          // no effect: there is no menu bar
-    bool DrawSelect = true;           // the hover shade is drawn only while true
-    bool UseSystemColors = true;      // Apply takes the colours above from the owner's palette
-    bool UseDimColor = true;          // the hover and pressed shades are dimmed from SelectColor
-    bool Gradient = true;             // no effect: it shades menu icon backgrounds
-    bool FlatMenu = true;             // no effect: there is no menu
-    bool OverrideOwnerDraw = false;   // no effect: no control draws itself here
-    int XPControls = kAllControls;    // the kinds of control drawn flat
+    int DimLevel = 30;              // how much darker the borders and lighter the hover shades are
+    QColor Color;                   // the button face
+    QColor SelectColor;             // the hover shade of the buttons
+    QColor SelectBorderColor;       // the border of the focused or hovered control
+    QColor DisabledColor;           // the text of a disabled control
+    bool DrawSelect = true;         // the hover shade is drawn only while true
+    bool UseSystemColors = true;    // Apply takes the colours above from the owner's palette
+    bool UseDimColor = true;        // the hover and pressed shades are dimmed from SelectColor
+    int XPControls = kAllControls;  // the kinds of control drawn flat
     int XPContainers = kAllControls;  // the kinds of container drawn flat
-    bool DisableSubclassing = false;  // no effect: the controls are styled, not subclassed
 
     // Draws every control of the owner that the settings name in the flat
     // look; labels are left as they are.

@@ -1,12 +1,14 @@
 #include "unit1.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +18,7 @@
 #include <optional>
 
 #include "interface_font.h"
+#include "layout_scale.h"
 #include "memo_text.h"
 #include "tapplication.h"
 #include "tmemo.h"
@@ -53,6 +56,9 @@ constexpr int kNarrowMemoWidth = 186;
 constexpr int kWideMemoWidth = 586;
 constexpr int kNarrowWindowWidth = 328;
 constexpr int kWideWindowWidth = 728;
+// Room for the window manager's title bar and borders when the window must
+// fit a small screen: the frame is known only once the window is shown.
+constexpr QSize kFrameAllowance{8, 40};
 const QString kWidenCaption = QStringLiteral(">>");
 const QString kNarrowCaption = QStringLiteral("<<");
 
@@ -64,17 +70,34 @@ GenerationStyle StyleOfItem(int itemIndex) {
     return itemIndex == kCppBuilderItem ? kCppBuilderStyle : kStandardStyle;
 }
 
-void SetPlace(QWidget *widget, const Place &place) {
-    widget->setGeometry(place.left, place.top, place.width, place.height);
+void SetPlace(QWidget *widget, const Place &place, qreal scale) {
+    widget->setGeometry(Scaled(place.left, scale), Scaled(place.top, scale),
+                        Scaled(place.width, scale), Scaled(place.height, scale));
+}
+
+// The font of a layout at `scale`. The toolkit draws a font in whole pixels:
+// rounded up, the captions would outgrow their controls.
+QFont ScaledFont(QFont font, qreal scale) {
+    if (scale < 1 && font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qFloor(font.pixelSize() * scale)));
+    return font;
+}
+
+// The layout's scale on the screen that the window opens on.
+qreal LayoutScaleOnScreen() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return 1;
+    return LayoutScaleFor(screen->availableGeometry().size(),
+                          QSize(kWideWindowWidth, kClientHeight) + kFrameAllowance);
 }
 
 template <typename Memo>
-Memo *CreateMemo(const char *name, QWidget *parent) {
+Memo *CreateMemo(const char *name, QWidget *parent, qreal scale) {
     auto *memo = new Memo(parent);
     memo->setObjectName(QLatin1String(name));
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->SetTextHeight(kTextHeight);
+    memo->SetTextHeight(kTextHeight * scale);
     return memo;
 }
 
@@ -89,15 +112,13 @@ QLabel *CreateLabel(const char *name, const QString &caption, QWidget *parent) {
 // border of one device pixel counts as a whole one at every scale; where the
 // window manager tells its frame in device pixels, the client width is
 // chosen in device pixels from it.
-void SetOuterWidth(QWidget &window, int outerWidth) {
+void SetOuterWidth(QWidget &window, int outerWidth, int height, const WindowFrame &frame) {
     const qreal scale = window.devicePixelRatioF();
-    if (const std::optional<int> nativeFrame = NativeFrameWidth(window);
-        nativeFrame && *nativeFrame < qRound(outerWidth * scale)) {
-        window.resize(ClientWidthForOuterWidth(outerWidth, scale, *nativeFrame), window.height());
+    if (frame.native && *frame.native < qRound(outerWidth * scale)) {
+        window.resize(ClientWidthForOuterWidth(outerWidth, scale, *frame.native), height);
         return;
     }
-    const int frame = window.frameGeometry().width() - window.width();
-    window.resize(outerWidth - frame, window.height());
+    window.resize(outerWidth - frame.toolkit, height);
 }
 
 // The next control after `from` in the window's tab order that can take the
@@ -150,7 +171,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Brelvane"));
     // The task bar shows the application title, as the error box does.
     setWindowIconText(TApplication::Title());
-    setFont(InterfaceFont());
+    layoutScale_ = LayoutScaleOnScreen();
+    setFont(ScaledFont(InterfaceFont(), layoutScale_));
     CreateControls();
     ConnectHandlers();
     PlaceControls();
@@ -168,7 +190,7 @@ void TForm1::CreateControls() {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(INT_MAX);
 
-    Memo1 = CreateMemo<TMemo>("Memo1", this);
+    Memo1 = CreateMemo<TMemo>("Memo1", this, layoutScale_);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setTabChangesFocus(true);
 
@@ -178,7 +200,7 @@ void TForm1::CreateControls() {
     Button1->setAutoDefault(true);
 
     // Read-only, its lines never wrap, and Tab moves the focus on.
-    Memo2 = CreateMemo<TOutputMemo>("Memo2", this);
+    Memo2 = CreateMemo<TOutputMemo>("Memo2", this, layoutScale_);
 
     RadioGroup1 = new TRadioGroup(QStringLiteral("Option"),
                                   {QStringLiteral("C++Builder"), QStringLiteral("Standard")}, this);
@@ -191,7 +213,6 @@ void TForm1::CreateControls() {
 
     XPMenu1 = new TXPMenu(this);
     XPMenu1->setObjectName(QStringLiteral("XPMenu1"));
-    XPMenu1->Font = InterfaceFont();
     XPMenu1->Apply();
     for (QWidget *box : std::initializer_list<QWidget *>{Edit1, Memo1})
         HideSelectionWithoutFocus(box);
@@ -217,25 +238,41 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::PlaceControls() {
-    resize(kClientWidth, kClientHeight);
-    SetPlace(Label1, kLabel1);
-    SetPlace(Label2, kLabel2);
-    SetPlace(Edit1, kEdit1);
-    SetPlace(Memo1, kMemo1);
-    SetPlace(Button1, kButton1);
-    SetPlace(Memo2, kMemo2);
-    SetPlace(RadioGroup1, kRadioGroup1);
+    resize(Scaled(kClientWidth, layoutScale_), Scaled(kClientHeight, layoutScale_));
+    SetPlace(Label1, kLabel1, layoutScale_);
+    SetPlace(Label2, kLabel2, layoutScale_);
+    SetPlace(Edit1, kEdit1, layoutScale_);
+    SetPlace(Memo1, kMemo1, layoutScale_);
+    SetPlace(Button1, kButton1, layoutScale_);
+    SetPlace(Memo2, kMemo2, layoutScale_);
+    SetPlace(RadioGroup1, kRadioGroup1, layoutScale_);
     PlaceButton2();
 }
 
 // Button2 stays against the right edge at the full client height.
 void TForm1::PlaceButton2() {
-    Button2->setGeometry(width() - kButton2Width, 0, kButton2Width, height());
+    const int buttonWidth = Scaled(kButton2Width, layoutScale_);
+    Button2->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
 }
 
 void TForm1::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     PlaceButton2();
+}
+
+// A maximised window has no borders of its own: the toggle sets the outer
+// width with the frame of the window as it last stood in its normal state.
+bool TForm1::event(QEvent *event) {
+    const bool handled = QWidget::event(event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Resize || type == QEvent::Move || type == QEvent::WindowActivate) &&
+        windowState() == Qt::WindowNoState && isVisible())
+        normalFrame_ = ReadFrame();
+    return handled;
+}
+
+WindowFrame TForm1::ReadFrame() const {
+    return {NativeFrameWidth(*this), frameGeometry().width() - width()};
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
@@ -280,9 +317,19 @@ void TForm1::Button1Click(QObject *) {
 void TForm1::Button2Click(QObject *) {
     const bool narrow = Button2->text() == kWidenCaption;
     const int memoWidth = narrow ? kWideMemoWidth : kNarrowMemoWidth;
-    Memo1->resize(memoWidth, Memo1->height());
-    Memo2->resize(memoWidth, Memo2->height());
-    SetOuterWidth(*Form1, narrow ? kWideWindowWidth : kNarrowWindowWidth);
+    Memo1->resize(Scaled(memoWidth, layoutScale_), Memo1->height());
+    Memo2->resize(Scaled(memoWidth, layoutScale_), Memo2->height());
+    const int outerWidth = Scaled(narrow ? kWideWindowWidth : kNarrowWindowWidth, layoutScale_);
+    // From the maximised state the window first goes back to its normal
+    // height and frame.
+    if (Form1->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const WindowFrame frame = Form1->normalFrame_ ? *Form1->normalFrame_ : Form1->ReadFrame();
+        const int normalHeight = Form1->normalGeometry().height();
+        Form1->showNormal();
+        SetOuterWidth(*Form1, outerWidth, normalHeight, frame);
+    } else {
+        SetOuterWidth(*Form1, outerWidth, Form1->height(), Form1->ReadFrame());
+    }
     Button2->setText(narrow ? kNarrowCaption : kWidenCaption);
 }
 

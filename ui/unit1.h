@@ -4,8 +4,10 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <optional>
 
 #include "brelvane/brelvane.h"
+#include "window_frame.h"
 
 class QLabel;
 class QLineEdit;
@@ -43,6 +45,7 @@ public:
     void Button2Click(QObject *Sender);
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -56,8 +59,13 @@ private:
     void ShowRun(GenerationRun &run, const std::u16string &typedDeclarations, bool failed);
     void SelectMemberLine(std::size_t memberLine);
 
+    WindowFrame ReadFrame() const;
+
     // The generator's buffers, kept from run to run so that their memory is reused.
     GenerationRun run_;
+    // Below 1 on a screen too small for the layout.
+    qreal layoutScale_ = 1;
+    std::optional<WindowFrame> normalFrame_;
 };
 
 // The main window, set while it exists.

@@ -9,6 +9,13 @@ class QWidget;
 
 namespace brelvane::ui {
 
+// The frame's left and right borders together: as the window manager tells
+// them in device pixels where it does, and as the toolkit gives them.
+struct WindowFrame {
+    std::optional<int> native;
+    int toolkit = 0;
+};
+
 // The left and right borders of the frame that the window manager draws
 // around `window`, in device pixels, as it announces them on X11
 // (_NET_FRAME_EXTENTS); nothing on other platforms, before the window is

@@ -29,6 +29,54 @@
     (standard . "Générer la classe TSample (Standard)")
     (cleaned . "Nettoyer les déclarations")))
 
+;; The title of the action that explains the failing block of
+;; `brelvane-failing-case', as the server words it.
+(defconst brelvane-failure-title
+  "Impossible de générer la classe TSample : Erreur de vérification d'étendue (ligne 2)")
+
+;; What the clients showed in the echo area, the latest first.
+(defvar brelvane-messages nil)
+(advice-add 'message :around
+            (lambda (show format &rest arguments)
+              (when format (push (apply #'format-message format arguments) brelvane-messages))
+              (apply show format arguments)))
+
+(defun brelvane-wait (condition)
+  "Waits up to ten seconds for CONDITION to hold; whether it held."
+  (with-timeout (10 nil)
+    (while (not (funcall condition)) (accept-process-output nil 0.02))
+    t))
+
+(defvar brelvane-send-changes #'ignore
+  "Sends the buffer's changes to the server, for a client that waits.")
+
+(defun brelvane-failing-case (name pick marked-lines)
+  "A failing block: PICK (the client's code action command on the region,
+given a title) offers the action titled with the error and the clean-up; the
+action shows the error and MARKED-LINES (the lines of the buffer's
+diagnostics) gives line 2 until the line is fixed."
+  (erase-buffer)
+  (insert "int Count;\nchar *\nint Size;\n")
+  (funcall brelvane-send-changes)
+  (set-mark (point-min))
+  (goto-char (point-max))
+  (activate-mark)
+  (setq brelvane-messages nil)
+  (funcall pick brelvane-failure-title
+           (list brelvane-failure-title (alist-get 'cleaned brelvane-titles)))
+  (brelvane-check (brelvane-wait (lambda () (cl-some (lambda (shown)
+                                                       (string-search brelvane-failure-title shown))
+                                                     brelvane-messages)))
+                  "%s: the client shows the error, not %S" name brelvane-messages)
+  (brelvane-check (brelvane-wait (lambda () (equal (funcall marked-lines) '(2))))
+                  "%s: line 2 is marked, not %S" name (funcall marked-lines))
+  (goto-char (brelvane-line-position 1))
+  (end-of-line)
+  (insert "Name")
+  (funcall brelvane-send-changes)
+  (brelvane-check (brelvane-wait (lambda () (null (funcall marked-lines))))
+                  "%s: the fixed line is no longer marked: %S" name (funcall marked-lines)))
+
 (defun brelvane-read-bytes (path)
   (with-temp-buffer
     (set-buffer-multibyte nil)

@@ -3,8 +3,8 @@
 ;; The README's set-up, then for a file with LF and one with CR LF breaks:
 ;; change a few lines (ranged didChange), pick each Brelvane action through
 ;; Eglot's own code action command, save, and compare the saved file with
-;; brelvane-cli's output for the same lines; a failing block offers no
-;; generating action.
+;; brelvane-cli's output for the same lines; a failing block offers the action
+;; that shows its error and marks its line.
 ;; Run: emacs -Q --batch -l eglot_client.el (see client_common.el).
 
 (require 'package)
@@ -15,22 +15,30 @@
 ;; The README's set-up, with the server's path of the build.
 (with-eval-after-load 'eglot
   (add-to-list 'eglot-server-programs `((c-mode c++-mode) . (,brelvane-server))))
+(setq brelvane-send-changes #'eglot--signal-textDocument/didChange)
 (setq eglot-autoreconnect nil
       eglot-sync-connect t
       eglot-send-changes-idle-time 0)
 
-(defun brelvane-pick (title)
-  "Runs Eglot's code action command on the region and picks TITLE; the
-seconds the command took."
+(defun brelvane-pick (title &optional titles)
+  "Runs Eglot's code action command on the region and picks TITLE, among
+exactly TITLES when given; the seconds the command took."
   (cl-letf (((symbol-function 'completing-read)
              (lambda (_prompt collection &rest _)
-               (brelvane-check (assoc title collection) "Eglot offers %s among %S"
-                               title (mapcar #'car collection))
+               (brelvane-check (if titles (equal (mapcar #'car collection) titles)
+                                 (assoc title collection))
+                               "Eglot offers %s among %S" title (mapcar #'car collection))
                title)))
     (let ((last-nonmenu-event 13)
           (start (float-time)))
       (eglot-code-actions (region-beginning) (region-end) nil t)
       (- (float-time) start))))
+
+(defun brelvane-marked-lines ()
+  "The lines of the buffer that Flymake marks, from Eglot's diagnostics."
+  (flymake-start)
+  (mapcar (lambda (diagnostic) (line-number-at-pos (flymake-diagnostic-beg diagnostic)))
+          (flymake-diagnostics)))
 
 (defun brelvane-start (name)
   (apply #'eglot (eglot--guess-contact))
@@ -74,14 +82,7 @@ right after, so that the exit code is the server's own."
         (brelvane-pick (alist-get action brelvane-titles))
         (save-buffer)
         (brelvane-check-saved name path before declarations action separator after))
-      ;; A failing block: only the clean-up is offered.
-      (erase-buffer)
-      (insert "int Count;\nchar *\nint Size;\n")
-      (eglot--signal-textDocument/didChange)
-      (let ((titles (mapcar (lambda (action) (plist-get action :title))
-                            (eglot-code-actions (point-min) (point-max)))))
-        (brelvane-check (equal titles (list (alist-get 'cleaned brelvane-titles)))
-                        "%s: a failing block offers only the clean-up, not %S" name titles))
+      (brelvane-failing-case name #'brelvane-pick #'brelvane-marked-lines)
       (brelvane-stop name)
       (kill-buffer))))
 

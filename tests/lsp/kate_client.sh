@@ -3,7 +3,8 @@
 # With the README's user server settings, for a file with LF and one with
 # CR LF breaks: select the declaration lines, open Kate's code action menu
 # (Alt+Return), pick a Brelvane action with the keyboard, save (Ctrl+S), and
-# compare the saved file with brelvane-cli's output for the same lines.
+# compare the saved file with brelvane-cli's output for the same lines; a
+# failing block offers the action that shows its error.
 # BRELVANE_TIME_LINES asks for one timed run of that many declaration lines.
 set -eu
 for program in kate Xvfb xdotool dbus-run-session; do
@@ -116,6 +117,32 @@ expected() {
     tail -n +$((last + 1)) "$file"
 }
 
+# A failing block: the first action of the menu, titled with the error, runs
+# the server's command that shows it (Kate's Output and a message) and marks
+# the line (Kate's Diagnostics); typing the fix sends the change that clears it.
+failing_case() {
+    mkdir -p "$folder/failing"
+    file="$folder/failing/TSample.h"
+    printf 'int Count;\nchar *\nint Size;\n' > "$file"
+    opened=$(count_sent textDocument/didOpen)
+    kate "$file" >>"$folder/kate.log" 2>&1
+    wait_for more_sent textDocument/didOpen "$opened" || { fail "failing: Kate opens the file"; return; }
+    xdotool mousemove 400 300 click 1 key ctrl+Home key --repeat 3 shift+Down
+    windows=$(visible_windows)
+    commands=$(count_sent workspace/executeCommand)
+    xdotool key alt+Return
+    wait_for more_windows "$windows" || fail "failing: Kate shows its code action menu"
+    xdotool key Down Return
+    wait_for more_sent workspace/executeCommand "$commands" || fail "failing: Kate runs the action's command"
+    grep -q '"command": "brelvane.showFailure"' "$folder/to-server.log" ||
+        fail "failing: the command is the one that shows the error"
+    changes=$(count_sent textDocument/didChange)
+    xdotool mousemove 400 133 click 1 key End type Name
+    wait_for more_sent textDocument/didChange "$changes" || fail "failing: Kate sends the fix"
+    [ -n "${KATE_SCREENSHOT:-}" ] && sleep 1 && import -window root "$KATE_SCREENSHOT"
+    xdotool key Escape ctrl+s ctrl+w
+}
+
 if [ -n "${BRELVANE_TIME_LINES:-}" ]; then
     mkdir -p "$folder/timing"
     awk -v count="$BRELVANE_TIME_LINES" 'BEGIN { for (m = 1; m <= count; m++) printf "int Member%d;\n", m }' \
@@ -136,6 +163,7 @@ else
         fi
         run_kate "$file" 4 7 "$3" "$file.expected" "$1, $2"
     done
+    failing_case
 fi
 [ -n "$kate" ] && kill "$kate" && wait "$kate" || true
 if [ "$failures" -eq 0 ]; then echo "all cases passed"; else echo "$failures checks failed"; exit 1; fi

@@ -3,7 +3,8 @@
 ;; The README's registration of brelvane-lsp, then for a file with LF and one
 ;; with CR LF breaks: change a few lines (ranged didChange), pick each Brelvane
 ;; action through lsp-mode's own code action command, save, and compare the
-;; saved file with brelvane-cli's output for the same lines.
+;; saved file with brelvane-cli's output for the same lines; a failing block
+;; offers the action that shows its error and marks its line.
 ;; Run: emacs -Q --batch -l lsp_mode_client.el (see client_common.el).
 
 (require 'package)
@@ -39,21 +40,27 @@
                      (eq (lsp--workspace-status (car (lsp-workspaces))) 'initialized)))
       (accept-process-output nil 0.02))))
 
-(defun brelvane-pick (title)
-  "Runs lsp-mode's code action command on the region and picks TITLE; the
-seconds the command took."
+(defun brelvane-pick (title &optional titles)
+  "Runs lsp-mode's code action command on the region and picks TITLE, among
+exactly TITLES when given; the seconds the command took."
   (cl-letf (((symbol-function 'completing-read)
              (lambda (_prompt collection &rest _)
-               (let ((titles (mapcar (lambda (entry) (if (consp entry) (car entry) entry))
-                                     (if (functionp collection)
-                                         (funcall collection "" nil t)
-                                       collection))))
-                 (brelvane-check (member title titles) "lsp-mode offers %s among %S"
-                                 title titles))
+               (let ((offered (mapcar (lambda (entry) (if (consp entry) (car entry) entry))
+                                      (if (functionp collection)
+                                          (funcall collection "" nil t)
+                                        collection))))
+                 (brelvane-check (if titles (equal offered titles) (member title offered))
+                                 "lsp-mode offers %s among %S" title offered))
                title)))
     (let ((start (float-time)))
       (call-interactively #'lsp-execute-code-action)
       (- (float-time) start))))
+
+(defun brelvane-marked-lines ()
+  "The lines of lsp-mode's diagnostics of the buffer."
+  (mapcar (lambda (diagnostic)
+            (1+ (lsp:position-line (lsp:range-start (lsp:diagnostic-range diagnostic)))))
+          (lsp--get-buffer-diagnostics)))
 
 (defun brelvane-stop (name)
   "Shuts the server down and checks that it ends with 0."
@@ -97,6 +104,7 @@ seconds the command took."
         (brelvane-pick (alist-get action brelvane-titles))
         (save-buffer)
         (brelvane-check-saved name path before declarations action separator after))
+      (brelvane-failing-case name #'brelvane-pick #'brelvane-marked-lines)
       (brelvane-stop name)
       (kill-buffer))))
 

@@ -264,7 +264,8 @@ TEST(LspErrors, RequestsThatFailAnswerTheirErrorCode) {
         {"start after end", open + CodeAction(1, RangeOf(1, 0, 0, 0)), 1, -32602},
         {"unknown document",
          open + CodeAction(1, RangeOf(0, 0, 1, 0), json::object(), "file:///x.h"), 1, -32803},
-        {"resolve without data", open + Request(1, "codeAction/resolve", {{"title", "x"}}), 1,
+        {"resolve with data of no action",
+         open + Request(1, "codeAction/resolve", {{"title", "x"}, {"data", {{"uri", kUri}}}}), 1,
          -32602},
         {"unknown command",
          open + Request(1, "workspace/executeCommand",
@@ -453,59 +454,95 @@ TEST(LspDocuments, InitializeAnnouncesTheServersCapabilities) {
               json({{"openClose", true}, {"change", 2}}));
     EXPECT_EQ(result["capabilities"]["codeActionProvider"],
               json({{"codeActionKinds", {"refactor.rewrite"}}, {"resolveProvider", true}}));
-    EXPECT_EQ(result["capabilities"]["executeCommandProvider"]["commands"],
-              json({"brelvane.generateClass", "brelvane.cleanDeclarations"}));
+    EXPECT_EQ(
+        result["capabilities"]["executeCommandProvider"]["commands"],
+        json({"brelvane.generateClass", "brelvane.cleanDeclarations", "brelvane.showFailure"}));
     EXPECT_EQ(result["serverInfo"]["name"], "brelvane-lsp");
     EXPECT_TRUE(result["serverInfo"]["version"].is_string());
 }
 
-TEST(LspDocuments, ChangesApplyInOrderAndABadOneKeepsTheDocument) {
+TEST(LspDocuments, ChangesApplyInOrderAndABadOneMakesTheDocumentUnusable) {
     struct Case {
         const char *name;
         json changes;
         std::string cleaned;  // the clean-up of the whole document afterwards
-        bool refused;
+        std::string refusal;  // why the change was refused, or empty
     };
     const Case cases[] = {
         {"whole then ranged",
          {{{"text", "a;\nb;\n"}}, {{"range", RangeOf(1, 0, 1, 1)}, {"text", "c"}}},
          "a\nc\n",
-         false},
+         ""},
         {"ranged in order",
          {{{"range", RangeOf(0, 0, 0, 0)}, {"text", "x\n"}},
           {{"range", RangeOf(1, 0, 1, 3)}, {"text", "y"}}},
          "x\ny Count\n",
-         false},
+         ""},
         {"at the end of the text",
          {{{"range", RangeOf(1, 0, 1, 0)}, {"text", "z;"}}},
          "int Count\nz",
-         false},
+         ""},
+        {"bad then whole",
+         {{{"range", RangeOf(5, 0, 5, 0)}, {"text", "q"}}, {{"text", "int Size;"}}},
+         "int Size",
+         ""},
         {"line past the end",
          {{{"range", RangeOf(5, 0, 5, 0)}, {"text", "q"}}},
-         "int Count\n",
-         true},
+         "",
+         "modification refusée : position au-delà de la fin du document (ligne 6, caractère 1, "
+         "le document a 2 lignes)"},
         {"character past the line",
          {{{"range", RangeOf(0, 11, 0, 11)}, {"text", "q"}}},
-         "int Count\n",
-         true},
-        {"good then bad",
+         "",
+         "modification refusée : position au-delà de la fin de sa ligne (ligne 1, caractère 12, "
+         "octet 10)"},
+        {"good then bad, then lost",
          {{{"range", RangeOf(0, 0, 0, 0)}, {"text", "q"}},
-          {{"range", RangeOf(0, 0, 9, 0)}, {"text", ""}}},
-         "int Count\n",
-         true},
-        {"start after end", {{{"range", RangeOf(0, 4, 0, 1)}, {"text", ""}}}, "int Count\n", true},
+          {{"range", RangeOf(0, 0, 9, 0)}, {"text", ""}},
+          {{"range", RangeOf(0, 0, 0, 0)}, {"text", "r"}}},
+         "",
+         "modification refusée : position au-delà de la fin du document (ligne 10, caractère 1, "
+         "le document a 2 lignes)"},
+        {"start after end",
+         {{{"range", RangeOf(0, 4, 0, 1)}, {"text", ""}}},
+         "",
+         "étendue dont le début suit la fin"},
     };
     for (const Case &change : cases) {
         SCOPED_TRACE(change.name);
-        const Session session =
-            RunServer(Initialize(Capabilities(true, false, false)) + Open("int Count;\n") +
-                      Change(2, change.changes) + CodeAction(1, RangeOf(0, 0, 9, 0)) + Shutdown());
+        const std::string start = Initialize(Capabilities(true, false, false)) +
+                                  Open("int Count;\n") + Change(2, change.changes) +
+                                  CodeAction(1, RangeOf(0, 0, 9, 0));
+        const Session session = RunServer(start + Change(3, {{{"text", "int Size;\n"}}}) +
+                                          CodeAction(2, RangeOf(0, 0, 9, 0)) + Shutdown());
         const json actions = session.Answer(1)["result"];
-        ASSERT_EQ(actions.size(), 4u);
-        EXPECT_EQ(OnlyEdit(actions[2]["edit"])["newText"], change.cleaned);
-        EXPECT_EQ(actions[2]["edit"]["documentChanges"][0]["textDocument"]["version"],
-                  change.refused ? 1 : 2);
-        EXPECT_EQ(session.Sent("window/logMessage").size(), change.refused ? 1u : 0u);
+        if (change.refusal.empty()) {
+            ASSERT_EQ(actions.size(), 4u);
+            EXPECT_EQ(OnlyEdit(actions[2]["edit"])["newText"], change.cleaned);
+            EXPECT_EQ(actions[2]["edit"]["documentChanges"][0]["textDocument"]["version"], 2);
+            EXPECT_TRUE(session.Sent("window/logMessage").empty());
+            continue;
+        }
+        // The document says why it cannot be used, with its URI and the
+        // position, in the log and in the one action it offers.
+        const std::string reason = std::string(kUri) + ", version 2 : " + change.refusal +
+                                   " ; le document reste inutilisable jusqu'à son texte entier";
+        const std::vector<json> logged = session.Sent("window/logMessage");
+        ASSERT_EQ(logged.size(), 1u);
+        EXPECT_EQ(logged[0]["params"]["message"], "textDocument/didChange : " + reason);
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0]["title"], "Document inutilisable : " + reason);
+        EXPECT_EQ(actions[0]["command"]["command"], "brelvane.showFailure");
+        const Session shown = RunServer(
+            start + Request(3, "workspace/executeCommand", actions[0]["command"]) + Shutdown());
+        ASSERT_EQ(shown.Sent("window/showMessage").size(), 1u);
+        EXPECT_EQ(shown.Sent("window/showMessage")[0]["params"]["message"],
+                  "Document inutilisable : " + reason);
+        // The next full text makes it usable again.
+        const json again = session.Answer(2)["result"];
+        ASSERT_EQ(again.size(), 4u);
+        EXPECT_EQ(OnlyEdit(again[2]["edit"])["newText"], "int Size\n");
+        EXPECT_EQ(again[2]["edit"]["documentChanges"][0]["textDocument"]["version"], 3);
     }
 }
 
@@ -518,8 +555,14 @@ TEST(LspDocuments, ChangeInsideACharacterIsRefusedInEachEncoding) {
                                               std::vector<std::string>{encoding.encoding})) +
                       Open("𝄞\n") + Change(2, {{{"range", RangeOf(0, 1, 0, 1)}, {"text", "x"}}}) +
                       CodeAction(1, RangeOf(0, 0, 1, 0)) + Shutdown());
-        EXPECT_EQ(session.Sent("window/logMessage").size(), 1u);
-        EXPECT_EQ(OnlyEdit(session.Answer(1)["result"][2]["edit"])["newText"], "𝄞\n");
+        const std::vector<json> logged = session.Sent("window/logMessage");
+        ASSERT_EQ(logged.size(), 1u);
+        const std::string message = logged[0]["params"]["message"];
+        EXPECT_NE(message.find("position à l'intérieur d'un caractère (ligne 1, caractère 2, "
+                               "octet 0)"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(session.Answer(1)["result"].size(), 1u);
     }
 }
 
@@ -669,7 +712,10 @@ TEST(LspCodeActions, DocumentChangesOrChangesAsTheClientSupports) {
     }
 }
 
-TEST(LspCodeActions, FailingLinesDisableOrLeaveOutTheGeneratingActions) {
+const char *const kFailureTitle =
+    "Impossible de générer la classe TSample : Erreur de vérification d'étendue (ligne 3)";
+
+TEST(LspCodeActions, FailingLinesDisableOrExplainTheGeneratingActions) {
     // Line 3 of the document (1-based) is the failing member line.
     const std::string text = "// head\nint Count;\nint *\nint Size;\n";
     for (const bool resolve : {false, true}) {
@@ -680,8 +726,18 @@ TEST(LspCodeActions, FailingLinesDisableOrLeaveOutTheGeneratingActions) {
                 RunServer(Initialize(Capabilities(false, resolve, disabled)) + Open(text) +
                           CodeAction(1, RangeOf(1, 0, 4, 0)) + Shutdown());
             const json actions = session.Answer(1)["result"];
-            ASSERT_EQ(actions.size(), disabled ? 4u : 1u);
-            const json &clean = actions[disabled ? 2 : 0];
+            ASSERT_EQ(actions.size(), disabled ? 4u : 2u);
+            if (!disabled) {
+                // One action, titled with the error, in place of the two.
+                EXPECT_EQ(actions[0]["title"], kFailureTitle);
+                EXPECT_EQ(actions[0]["kind"], "refactor.rewrite");
+                EXPECT_FALSE(actions[0].contains("edit"));
+                EXPECT_EQ(actions[0]["command"],
+                          json({{"title", kFailureTitle},
+                                {"command", "brelvane.showFailure"},
+                                {"arguments", {{{"uri", kUri}, {"range", RangeOf(1, 0, 4, 0)}}}}}));
+            }
+            const json &clean = actions[disabled ? 2 : 1];
             EXPECT_EQ(clean["title"], "Nettoyer les déclarations");
             EXPECT_FALSE(clean.contains("disabled"));
             if (!resolve) {
@@ -782,6 +838,38 @@ TEST(LspCommands, ExecuteCommandSendsTheEditByApplyEdit) {
         EXPECT_EQ(edit["newText"], command.expected);
         EXPECT_EQ(edit["range"], range);
     }
+}
+
+TEST(LspCommands, ShowFailureShowsTheErrorAndMarksItsLineUntilTheBlockIsFixed) {
+    const std::string start = Initialize(Capabilities(false, true, false)) +
+                              Open("// head\nint Count;\nint *\nint Size;\n");
+    const json action =
+        RunServer(start + CodeAction(1, RangeOf(1, 0, 4, 0)) + Shutdown()).Answer(1)["result"][0];
+    const json diagnostic = {
+        {"severity", 1}, {"source", "brelvane"}, {"message", "Erreur de vérification d'étendue"}};
+    const auto marked = [&](std::uint64_t line) {
+        json mark = diagnostic;
+        mark["range"] = RangeOf(line, 0, line, 5);
+        return json::array({mark});
+    };
+    // Resolved, the action stays as it is; run, it shows the error and marks
+    // line 3. A line added above moves the mark; the fixed line clears it.
+    const Session session =
+        RunServer(start + Request(2, "codeAction/resolve", action) +
+                  Request(3, "workspace/executeCommand", action["command"]) +
+                  Change(2, {{{"range", RangeOf(0, 0, 0, 0)}, {"text", "// new\n"}}}) +
+                  Change(3, {{{"range", RangeOf(3, 5, 3, 5)}, {"text", "P"}}}) + Shutdown());
+    EXPECT_EQ(session.Answer(2)["result"], action);
+    EXPECT_TRUE(session.Answer(3)["result"].is_null());
+    const std::vector<json> shown = session.Sent("window/showMessage");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["params"], json({{"type", 1}, {"message", kFailureTitle}}));
+    const std::vector<json> published = session.Sent("textDocument/publishDiagnostics");
+    ASSERT_EQ(published.size(), 3u);
+    for (const json &message : published) EXPECT_EQ(message["params"]["uri"], kUri);
+    EXPECT_EQ(published[0]["params"]["diagnostics"], marked(2));
+    EXPECT_EQ(published[1]["params"]["diagnostics"], marked(3));
+    EXPECT_EQ(published[2]["params"]["diagnostics"], json::array());
 }
 
 TEST(LspCommands, FailingRunAnswersAnErrorWithTheReason) {

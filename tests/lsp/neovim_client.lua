@@ -44,6 +44,7 @@ local titles = {
   builder = 'Générer la classe TSample (C++Builder)',
   standard = 'Générer la classe TSample (Standard)',
   cleaned = 'Nettoyer les déclarations',
+  failure = "Impossible de générer la classe TSample : Erreur de vérification d'étendue (ligne 2)",
 }
 
 -- The capabilities of Neovim itself (resolve, changes) and the other form
@@ -161,11 +162,12 @@ local function run_case(eol, encoding, variant, action)
     check(saved == expected, name .. ': saved file\n' .. saved .. '\nexpected\n' .. expected)
   end
 
-  -- A failing block: no enabled generating action, the clean-up stays.
+  -- A failing block: the generating actions are disabled, or one action
+  -- titled with the error takes their place; the clean-up stays.
   vim.api.nvim_buf_set_lines(bufnr, 0, -1, true, { 'int Count;', 'char *', 'int Size;' })
   local failing = code_actions(client, bufnr, 0, 3)
   for _, candidate in ipairs(failing) do
-    if candidate.title ~= titles.cleaned then
+    if candidate.title ~= titles.cleaned and candidate.title ~= titles.failure then
       check(candidate.disabled ~= nil, name .. ': failing block offers ' .. candidate.title)
       check(candidate.disabled and candidate.disabled.reason:find("Erreur de vérification d'étendue", 1, true)
                 and candidate.disabled.reason:find('2', 1, true),
@@ -176,7 +178,8 @@ local function run_case(eol, encoding, variant, action)
   if variant == 'document_changes' then
     check(#failing == 4, name .. ': disabled actions are shown to a client that supports them')
   else
-    check(#failing == 1, name .. ': failing actions are left out for a client without disabled support')
+    check(#failing == 2 and failing[1].title == titles.failure,
+          name .. ': the error is the title of an action for a client without disabled support')
   end
   vim.cmd('bwipeout!')
   stop(client, exited)
@@ -194,8 +197,9 @@ local function readme_setup()
 end
 
 -- Picks `title` through Neovim's own code action command on lines first to
--- last (1-based) and waits for the buffer to change.
-local function pick(bufnr, first, last, title)
+-- last (1-based) and waits for the buffer to change, or with
+-- `changes_nothing` for the offered titles.
+local function pick(bufnr, first, last, title, changes_nothing)
   local offered = {}
   local original_select = vim.ui.select
   vim.ui.select = function(items, opts, on_choice)
@@ -209,6 +213,10 @@ local function pick(bufnr, first, last, title)
   end
   local tick = vim.api.nvim_buf_get_changedtick(bufnr)
   vim.lsp.buf.range_code_action(nil, { first, 0 }, { last, 0 })
+  if changes_nothing then
+    check(vim.wait(10000, function() return #offered > 0 end, 1), title .. ' is offered')
+    return offered
+  end
   check(vim.wait(10000, function() return vim.api.nvim_buf_get_changedtick(bufnr) ~= tick end, 1),
         title .. ' changes the buffer; offered: ' .. vim.inspect(offered))
   return offered
@@ -250,6 +258,28 @@ local function readme_case()
       .. cli_output(vim.list_slice(lines, 4, 7), 'builder', 'unix')
       .. table.concat(vim.list_slice(lines, 8), '\n') .. '\n'
   check(read_file(dir .. '/TSample.h') == expected, 'readme: the saved file is brelvane-cli\'s output')
+
+  -- A failing block: the action titled with the error shows it and marks
+  -- its line, until the line is fixed.
+  vim.api.nvim_buf_set_lines(bufnr, 0, -1, true, { 'int Count;', 'char *', 'int Size;' })
+  local notified = {}
+  local original_notify = vim.notify
+  vim.notify = function(message) table.insert(notified, message) end
+  local function marked_lines()
+    return vim.tbl_map(function(diagnostic) return diagnostic.lnum end, vim.diagnostic.get(bufnr))
+  end
+  offered = pick(bufnr, 1, 3, titles.failure, true)
+  check(vim.deep_equal(offered, { titles.failure, titles.cleaned }),
+        'readme: a failing block offers ' .. vim.inspect(offered))
+  check(vim.wait(10000, function()
+    return #notified > 0 and notified[#notified]:find(titles.failure, 1, true) ~= nil
+  end, 5), 'readme: the error is shown: ' .. vim.inspect(notified))
+  check(vim.wait(10000, function() return vim.deep_equal(marked_lines(), { 1 }) end, 5),
+        'readme: line 2 is marked: ' .. vim.inspect(marked_lines()))
+  vim.api.nvim_buf_set_text(bufnr, 1, 6, 1, 6, { 'Name' })
+  check(vim.wait(10000, function() return #marked_lines() == 0 end, 5),
+        'readme: the fixed line is no longer marked: ' .. vim.inspect(marked_lines()))
+  vim.notify = original_notify
   for _, client in ipairs(brelvane_clients()) do
     client.stop()
     check(vim.wait(10000, function() return client.is_stopped() end, 10), 'the server ends')

@@ -2,7 +2,8 @@
 " then for a file with LF and one with CR LF breaks: change a few lines, run
 " ALE's own :ALECodeAction on the selected declaration lines, pick each
 " Brelvane action at its prompt, save, and compare the saved file with
-" brelvane-cli's output for the same lines.
+" brelvane-cli's output for the same lines; a failing block offers the action
+" that shows its error and marks its line.
 " Run: vim -N -u NONE -i NONE -n -es -S vim_ale_client.vim, with BRELVANE_LSP,
 " BRELVANE_CLI, TEST_FOLDER and ALE_FOLDER in the environment;
 " BRELVANE_TIME_LINES asks for one timed run instead of the cases.
@@ -30,6 +31,7 @@ let s:titles = {
 \   'builder': 'Générer la classe TSample (C++Builder)',
 \   'standard': 'Générer la classe TSample (Standard)',
 \   'cleaned': 'Nettoyer les déclarations',
+\   'failure': "Impossible de générer la classe TSample : Erreur de vérification d'étendue (ligne 2)",
 \}
 let s:original = ['// 𝄞 Déclarations', '#pragma once', '', 'int  Count;',
 \   'TStrings * Items;', 'char **𝄞Buf;', 'unsigned int Size', '// fin 𝄞']
@@ -45,6 +47,12 @@ function! ale#util#Input(message, value, ...) abort
   \   'substitute(v:val, ''^\d\+) '', "", "")')
   let l:index = index(s:offered, s:wanted)
   return l:index < 0 ? '' : string(l:index + 1)
+endfunction
+
+" ALE shows a server's message through this function: what it shows is kept.
+let s:shown = []
+function! ale#util#ShowMessage(string, ...) abort
+  call add(s:shown, a:string)
 endfunction
 
 " Checks that the lines of a saved file are the expected ones; else names the
@@ -75,21 +83,50 @@ function! s:CliOutput(lines, action, eol) abort
 endfunction
 
 " Selects lines first to last (1-based) and picks the action titled `title`;
-" waits for the buffer to change.
-function! s:Pick(first, last, title) abort
+" waits for the buffer to change, unless `changes` is 0.
+function! s:Pick(first, last, title, changes = 1) abort
   let s:wanted = a:title
   let s:offered = []
   let l:tick = b:changedtick
   execute 'normal! ' . a:first . 'GV' . a:last . "G\<Esc>"
   '<,'>ALECodeAction
+  call s:WaitFor(a:changes ? {-> b:changedtick != l:tick} : {-> !empty(s:offered)})
+  call s:Check(index(s:offered, a:title) >= 0,
+  \   'ALE offers ' . a:title . ' among ' . string(s:offered))
+  call s:Check(!a:changes || b:changedtick != l:tick, 'the action changes the buffer')
+endfunction
+
+" Waits up to ten seconds for the condition to hold; whether it held.
+function! s:WaitFor(Condition) abort
   let l:waited = 0
-  while b:changedtick == l:tick && l:waited < 10000
+  while !a:Condition() && l:waited < 10000
     sleep 5m
     let l:waited += 5
   endwhile
-  call s:Check(index(s:offered, a:title) >= 0,
-  \   'ALE offers ' . a:title . ' among ' . string(s:offered))
-  call s:Check(b:changedtick != l:tick, 'the action changes the buffer')
+  return a:Condition()
+endfunction
+
+function! s:MarkedLines() abort
+  return map(copy(get(get(g:ale_buffer_info, bufnr(''), {}), 'loclist', [])), 'v:val.lnum')
+endfunction
+
+" A failing block: the action titled with the error shows it and marks its
+" line in ALE's list, until the line is fixed.
+function! s:FailingCase(name) abort
+  silent %delete _
+  call setline(1, ['int Count;', 'char *', 'int Size;'])
+  let s:shown = []
+  call s:Pick(1, 3, s:titles.failure, 0)
+  call s:Check(s:offered ==# [s:titles.failure, s:titles.cleaned],
+  \   a:name . ': a failing block offers ' . string(s:offered))
+  call s:Check(s:WaitFor({-> match(s:shown, '\V' . escape(s:titles.failure, '\')) >= 0}),
+  \   a:name . ': the error is shown: ' . string(s:shown))
+  call s:Check(s:WaitFor({-> s:MarkedLines() ==# [2]}),
+  \   a:name . ': line 2 is marked: ' . string(s:MarkedLines()))
+  call setline(2, 'char *Name')
+  ALELint
+  call s:Check(s:WaitFor({-> empty(s:MarkedLines())}),
+  \   a:name . ': the fixed line is no longer marked: ' . string(s:MarkedLines()))
 endfunction
 
 function! s:Stop() abort
@@ -116,6 +153,7 @@ function! s:RunCase(eol, action) abort
   \   + split(s:CliOutput(l:lines[3:7], a:action, a:eol), "\n", 1)[0:-2]
   \   + map(l:lines[8:], 'v:val . l:separator') + ['']
   call s:CheckLines(l:name, readfile(l:path, 'b'), l:expected)
+  call s:FailingCase(l:name)
   call s:Stop()
   silent bwipeout!
 endfunction

@@ -18,6 +18,7 @@
 #include <new>
 
 #include "brelvane/brelvane.h"
+#include "layout_scale.h"
 #include "memo_text.h"
 #include "run_application.h"
 #include "tapplication.h"
@@ -415,6 +416,23 @@ private slots:
         const int outerDeviceWidth = qRound(clientWidth * scale) + nativeFrameWidth;
         QVERIFY(outerDeviceWidth >= qRound(outerWidth * scale));
         QVERIFY(outerDeviceWidth <= qRound(outerWidth * scale) + 1);
+    }
+
+    // The layout shrinks, keeping its proportions, only on a screen too small
+    // for its widest state.
+    void layoutScaleFitsTheScreen_data() {
+        QTest::addColumn<QSize>("available");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("large screen") << QSize(1920, 1040) << 1.0;
+        QTest::newRow("exactly the window") << QSize(736, 587) << 1.0;
+        QTest::newRow("1280x1024 at scale 2") << QSize(640, 512) << 640.0 / 736;
+        QTest::newRow("narrow screen") << QSize(368, 1000) << 0.5;
+        QTest::newRow("no screen size") << QSize(0, 0) << 1.0;
+    }
+    void layoutScaleFitsTheScreen() {
+        QFETCH(QSize, available);
+        QFETCH(qreal, scale);
+        QCOMPARE(LayoutScaleFor(available, QSize(736, 587)), scale);
     }
 
     // Without a window manager that tells its frame in device pixels, as on

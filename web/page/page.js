@@ -138,6 +138,7 @@ function NextFrame() {
 // far longer than the run on long texts.
 async function Button1Click(event) {
     const clickedAt = event?.timeStamp ?? performance.now();
+    Form1.clickedAt = clickedAt;
     const generator = Form1.generator ?? await Form1.ready;
     const className = Form1.Edit1.value;
     const typedBox = Form1.Memo1.value;
