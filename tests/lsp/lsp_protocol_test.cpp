@@ -187,7 +187,8 @@ std::string Change(int version, const json &changes, const std::string &uri = kU
 
 // The class text the library writes for these declarations, with `lineBreak`.
 std::string ExpectedClass(std::u16string_view className, std::u16string_view declarations,
-                          brelvane::GenerationStyle style, std::string_view lineBreak = "\n") {
+                          const brelvane::GenerationStyle &style,
+                          std::string_view lineBreak = "\n") {
     const std::string crlf =
         brelvane::EncodeUtf8(brelvane::GenerateClassText(className, declarations, style).output);
     std::string text;

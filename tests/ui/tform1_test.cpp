@@ -80,7 +80,7 @@ const QString kStandardCountWithoutClassName = QStringLiteral(
 
 // The generator's own output for the same inputs, as the output box shows it.
 QString ExpectedOutput(const QString &className, const QString &declarations,
-                       GenerationStyle style) {
+                       const GenerationStyle &style) {
     std::u16string text = ToU16String(declarations);
     std::u16string withBreaks;
     for (char16_t c : text) {
