@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "brelvane/utf8.h"
+#include "project_style.h"
 #include "server.h"
 
 namespace brelvane::lsp {
@@ -28,7 +29,47 @@ bool KindRequested(const json &params) {
     return false;
 }
 
+// The style of a generating action: its preset, or the project's style file,
+// or why that file cannot serve.
+struct ActionStyle {
+    std::optional<GenerationStyle> style;
+    std::optional<std::string> refusal;
+};
+
+ActionStyle StyleOfAction(ActionKind kind, const std::optional<ProjectStyle> &project) {
+    if (const std::optional<StylePreset> preset = PresetOfAction(kind))
+        return {GenerationStyle(*preset), std::nullopt};
+    if (!project) return {std::nullopt, "aucun fichier .brelvane ne s'applique à ce document"};
+    if (project->result.error) return {std::nullopt, project->result.error->Message()};
+    return {*project->result.style, std::nullopt};
+}
+
+// The style of an action that is run now, nothing for the clean-up: a style
+// file that is refused fails the request.
+std::optional<GenerationStyle> StyleToRun(ActionKind kind, const std::string &uri) {
+    if (kind == ActionKind::CleanDeclarations) return std::nullopt;
+    std::optional<ProjectStyle> project;
+    if (kind == ActionKind::GenerateProjectStyle) project = FindProjectStyle(uri);
+    ActionStyle chosen = StyleOfAction(kind, project);
+    if (chosen.refusal) throw RequestError{kRequestFailed, *chosen.refusal};
+    return std::move(chosen.style);
+}
+
+ActionText RunInStyle(const std::optional<GenerationStyle> &style, const TextDocument &document,
+                      const DeclarationLines &lines, std::u16string_view className) {
+    return RunAction(style ? &*style : nullptr, document, lines, className);
+}
+
 }  // namespace
+
+void Server::ShowStyleFileError(const std::optional<ProjectStyle> &project) {
+    // Shown once for each new fault, not at every request for actions.
+    const std::string message =
+        project && project->result.error ? project->result.error->Message() : std::string();
+    if (message == shownStyleFileError_) return;
+    shownStyleFileError_ = message;
+    if (!message.empty()) ShowMessage(1, "brelvane-lsp: " + message);
+}
 
 Server::ActionScope Server::FindScope(const std::string &uri, const Range &range, PastEnd pastEnd,
                                       std::optional<std::string> className) const {
@@ -112,12 +153,28 @@ json Server::CodeAction(const json &params) {
     if (client_.resolveEdit || !client_.codeActionLiterals)
         failure = FindGenerationFailure(document, lines);
     bool explained = false;
+    // The project's style file is read again at each request, so that a change
+    // is seen at once; a file that is refused is shown, never passed over.
+    const std::optional<ProjectStyle> project = FindProjectStyle(uri);
+    ShowStyleFileError(project);
     for (ActionKind kind : kActionKinds) {
+        if (kind == ActionKind::GenerateProjectStyle && !project) continue;
         const bool generating = kind != ActionKind::CleanDeclarations;
         const std::string title = ActionTitle(kind, scope.className);
+        const ActionStyle style =
+            generating ? StyleOfAction(kind, project) : ActionStyle{std::nullopt, std::nullopt};
+        if (style.refusal) {
+            // Its message was shown; a client that can show a disabled action
+            // sees the reason there too.
+            if (client_.disabled && client_.codeActionLiterals)
+                actions.push_back({{"title", title},
+                                   {"kind", kCodeActionKind},
+                                   {"disabled", {{"reason", *style.refusal}}}});
+            continue;
+        }
         std::optional<ActionText> text;
         if (generating && !failure && client_.codeActionLiterals && !client_.resolveEdit) {
-            text = RunAction(kind, document, lines, scope.runClassName);
+            text = RunInStyle(style.style, document, lines, scope.runClassName);
             if (text->failure) failure = std::move(text->failure);
         }
         if (generating && failure) {
@@ -155,7 +212,7 @@ json Server::CodeAction(const json &params) {
                               {"action", ActionWireName(kind)},
                               {"className", scope.className}};
         } else {
-            if (!text) text = RunAction(kind, document, lines, scope.runClassName);
+            if (!text) text = RunInStyle(style.style, document, lines, scope.runClassName);
             action["edit"] =
                 MakeWorkspaceEdit(uri, document, lines.range, std::move(text->newText));
         }
@@ -179,7 +236,8 @@ json Server::ResolveCodeAction(const json &params) {
     if (scope.document.Version() != version)
         throw RequestError{kContentModified, "le document a changé depuis la demande"};
     if (!scope.lines) InvalidParams("étendue hors du document");
-    ActionText text = RunAction(*kind, scope.document, *scope.lines, scope.runClassName);
+    ActionText text =
+        RunInStyle(StyleToRun(*kind, uri), scope.document, *scope.lines, scope.runClassName);
     if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};
     json action = params;
     action["edit"] =
@@ -200,9 +258,10 @@ json Server::ExecuteCommand(const json &params) {
     ActionKind kind = ActionKind::CleanDeclarations;
     if (command == kGenerateClassCommand) {
         const std::string style = StringMember(argument, "style");
-        const std::optional<StylePreset> preset = ParsePresetName(style);
-        if (!preset) InvalidParams("style inconnu : " + style + " (builder ou standard)");
-        kind = GeneratingAction(*preset);
+        const std::optional<ActionKind> named = ParseActionWireName(style);
+        if (!named || *named == ActionKind::CleanDeclarations)
+            InvalidParams("style inconnu : " + style + " (builder, standard, qt ou project)");
+        kind = *named;
     } else if (command != kCleanDeclarationsCommand) {
         InvalidParams("commande inconnue : " + command);
     }
@@ -211,7 +270,8 @@ json Server::ExecuteCommand(const json &params) {
     std::optional<std::string> className = OptionalStringMember(argument, "className");
     const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::move(className));
     if (!scope.lines) InvalidParams("étendue vide");
-    ActionText text = RunAction(kind, scope.document, *scope.lines, scope.runClassName);
+    ActionText text =
+        RunInStyle(StyleToRun(kind, uri), scope.document, *scope.lines, scope.runClassName);
     if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};
     json request = json::object();
     request["jsonrpc"] = "2.0";

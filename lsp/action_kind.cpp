@@ -5,33 +5,46 @@ namespace brelvane::lsp {
 namespace {
 
 constexpr std::string_view kCleanWireName = "clean";
+constexpr std::string_view kProjectWireName = "project";
 
 }  // namespace
 
-std::optional<GenerationStyle> StyleOfAction(ActionKind kind) noexcept {
+std::optional<StylePreset> PresetOfAction(ActionKind kind) noexcept {
     switch (kind) {
         case ActionKind::GenerateCppBuilder:
-            return kCppBuilderStyle;
+            return StylePreset::Builder;
         case ActionKind::GenerateStandard:
-            return kStandardStyle;
+            return StylePreset::Standard;
+        case ActionKind::GenerateQt:
+            return StylePreset::Qt;
         case ActionKind::CleanDeclarations:
+        case ActionKind::GenerateProjectStyle:
             break;
     }
     return std::nullopt;
 }
 
 ActionKind GeneratingAction(StylePreset preset) noexcept {
-    return preset == StylePreset::Builder ? ActionKind::GenerateCppBuilder
-                                          : ActionKind::GenerateStandard;
+    switch (preset) {
+        case StylePreset::Builder:
+            break;
+        case StylePreset::Standard:
+            return ActionKind::GenerateStandard;
+        case StylePreset::Qt:
+            return ActionKind::GenerateQt;
+    }
+    return ActionKind::GenerateCppBuilder;
 }
 
 std::string_view ActionWireName(ActionKind kind) noexcept {
-    const std::optional<GenerationStyle> style = StyleOfAction(kind);
-    return style ? PresetName(style->preset) : kCleanWireName;
+    if (kind == ActionKind::CleanDeclarations) return kCleanWireName;
+    if (kind == ActionKind::GenerateProjectStyle) return kProjectWireName;
+    return PresetName(*PresetOfAction(kind));
 }
 
 std::optional<ActionKind> ParseActionWireName(std::string_view name) noexcept {
     if (name == kCleanWireName) return ActionKind::CleanDeclarations;
+    if (name == kProjectWireName) return ActionKind::GenerateProjectStyle;
     if (const std::optional<StylePreset> preset = ParsePresetName(name))
         return GeneratingAction(*preset);
     return std::nullopt;

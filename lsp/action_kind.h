@@ -1,4 +1,4 @@
-// The three Brelvane actions and the names they go by on the wire.
+// The Brelvane actions and the names they go by on the wire.
 #pragma once
 
 #include <optional>
@@ -8,9 +8,19 @@
 
 namespace brelvane::lsp {
 
-enum class ActionKind { GenerateCppBuilder, GenerateStandard, CleanDeclarations };
+enum class ActionKind {
+    GenerateCppBuilder,
+    GenerateStandard,
+    CleanDeclarations,
+    // In the style of the .brelvane that applies to the document.
+    GenerateProjectStyle,
+    GenerateQt,
+};
+// In the order they are offered; the project's style only where a style file
+// applies. The later ones come last, so that the earlier keep their places.
 inline constexpr ActionKind kActionKinds[] = {
-    ActionKind::GenerateCppBuilder, ActionKind::GenerateStandard, ActionKind::CleanDeclarations};
+    ActionKind::GenerateCppBuilder, ActionKind::GenerateStandard, ActionKind::CleanDeclarations,
+    ActionKind::GenerateProjectStyle, ActionKind::GenerateQt};
 
 inline constexpr std::string_view kCodeActionKind = "refactor.rewrite";
 inline constexpr std::string_view kGenerateClassCommand = "brelvane.generateClass";
@@ -18,13 +28,15 @@ inline constexpr std::string_view kCleanDeclarationsCommand = "brelvane.cleanDec
 // Shows why the generation of the lines fails and marks the failing line.
 inline constexpr std::string_view kShowFailureCommand = "brelvane.showFailure";
 
-// The style of a generating action; nothing for the clean-up.
-std::optional<GenerationStyle> StyleOfAction(ActionKind kind) noexcept;
+// The preset of a generating action; nothing for the clean-up and for the
+// project's style, which comes from a file.
+std::optional<StylePreset> PresetOfAction(ActionKind kind) noexcept;
 // The generating action of a preset.
 ActionKind GeneratingAction(StylePreset preset) noexcept;
 
-// The name of an action in a code action's data: its style's preset name for
-// a generating action ("builder", "standard"), "clean" for the clean-up.
+// The name of an action in a code action's data and in the command's
+// "style": its preset's name for a generating action ("builder", "standard",
+// "qt"), "project" for the project's style, "clean" for the clean-up.
 std::string_view ActionWireName(ActionKind kind) noexcept;
 // The action of a wire name, or nothing when no action has it.
 std::optional<ActionKind> ParseActionWireName(std::string_view name) noexcept;

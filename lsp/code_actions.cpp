@@ -1,16 +1,10 @@
 #include "code_actions.h"
 
 #include "brelvane/brelvane.h"
+#include "file_uri.h"
 
 namespace brelvane::lsp {
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::u16string DeclarationsOf(const TextDocument &document, const DeclarationLines &lines) {
     const std::string_view bytes =
@@ -59,16 +53,7 @@ std::string ClassNameOfUri(std::string_view uri) {
     const std::size_t slash = path.rfind('/');
     if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
 
-    std::string name;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '%' && i + 2 < path.size() && HexValue(path[i + 1]) >= 0 &&
-            HexValue(path[i + 2]) >= 0) {
-            name.push_back(static_cast<char>(HexValue(path[i + 1]) * 16 + HexValue(path[i + 2])));
-            i += 2;
-        } else {
-            name.push_back(path[i]);
-        }
-    }
+    std::string name = PercentDecoded(path);
     // A name whose decoded bytes are not UTF-8 is kept as the URI spells it.
     if (DecodeUtf8(name).invalidByteOffset) name = std::string(path);
     // The extension is what follows the last dot, unless that dot starts the name.
@@ -83,6 +68,10 @@ std::string ActionTitle(ActionKind kind, std::string_view className) {
             return "Générer la classe " + std::string(className) + " (C++Builder)";
         case ActionKind::GenerateStandard:
             return "Générer la classe " + std::string(className) + " (Standard)";
+        case ActionKind::GenerateProjectStyle:
+            return "Générer la classe " + std::string(className) + " (style du projet)";
+        case ActionKind::GenerateQt:
+            return "Générer la classe " + std::string(className) + " (Qt)";
         case ActionKind::CleanDeclarations:
             return "Nettoyer les déclarations";
     }
@@ -97,14 +86,14 @@ std::string FailureTitle(const GenerationFailure &failure, std::string_view clas
     return "Impossible de générer la classe " + std::string(className) + " : " + failure.Reason();
 }
 
-ActionText RunAction(ActionKind kind, const TextDocument &document, const DeclarationLines &lines,
-                     std::u16string_view className) {
+ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
+                     const DeclarationLines &lines, std::u16string_view className) {
     const std::u16string declarations = DeclarationsOf(document, lines);
     ActionText result;
     // The text is written in the document's own line break.
     Utf8Writer newText(document.LineBreak(),
                        [&result](std::string_view bytes) { result.newText += bytes; });
-    if (kind == ActionKind::CleanDeclarations) {
+    if (!style) {
         newText.Write(CleanDeclarations(declarations));
         newText.Finish();
         return result;
@@ -113,7 +102,7 @@ ActionText RunAction(ActionKind kind, const TextDocument &document, const Declar
     // never held whole in UTF-16. A run that fails hands over nothing.
     GenerationRun run;
     try {
-        GenerateClassText(className, declarations, *StyleOfAction(kind), run,
+        GenerateClassText(className, declarations, *style, run,
                           [&newText](std::u16string_view chunk) { newText.Write(chunk); });
     } catch (const ERangeError &error) {
         result.failure = FailureOf(error, lines, run);

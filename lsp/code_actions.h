@@ -1,5 +1,5 @@
-// The three Brelvane actions on the declaration lines of a document: what
-// they are called, and the text that replaces the lines.
+// The Brelvane actions on the declaration lines of a document: what they
+// are called, and the text that replaces the lines.
 #pragma once
 
 #include <cstddef>
@@ -56,10 +56,10 @@ struct ActionText {
     std::optional<GenerationFailure> failure;
 };
 
-// Runs an action on the declaration lines; the class name serves the
-// generating actions.
-ActionText RunAction(ActionKind kind, const TextDocument &document, const DeclarationLines &lines,
-                     std::u16string_view className);
+// Runs an action on the declaration lines: the generation in `style`, or
+// the clean-up without one; the class name serves the generation.
+ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
+                     const DeclarationLines &lines, std::u16string_view className);
 
 // Whether the declaration lines make the generation fail, and why; the class
 // name and the style do not change the outcome.

@@ -15,6 +15,7 @@
 #include "client_support.h"
 #include "code_actions.h"
 #include "open_documents.h"
+#include "project_style.h"
 #include "request_params.h"
 
 namespace brelvane::lsp {
@@ -56,6 +57,8 @@ private:
         std::size_t markedLine = 0;
     };
     std::map<std::string, FailureMark, std::less<>> failureMarks_;
+    // The fault of a style file last shown to the user; empty when none is.
+    std::string shownStyleFileError_;
 
     // Dispatch, in server.cpp.
     nlohmann::json HandleRequest(const std::string &method, const nlohmann::json &params);
@@ -83,6 +86,8 @@ private:
     nlohmann::json ExplanationAction(const std::string &title, const std::string &uri,
                                      const Range &range) const;
     void ShowMessage(int type, const std::string &message);
+    // Shows the fault of the document's style file, once for each new one.
+    void ShowStyleFileError(const std::optional<ProjectStyle> &project);
     // Checks the marked lines again after the document changed.
     void RecheckFailure(const std::string &uri, const std::vector<LineChange> &changes);
     void PublishMark(const std::string &uri, const std::optional<GenerationFailure> &failure);

@@ -6,11 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "brelvane/brelvane.h"
+#include "server.h"
 
 namespace {
 
@@ -201,14 +206,16 @@ std::string Change(int version, const json &changes, const std::string &uri = kU
 }
 
 // brelvane-cli's class text for these UTF-8 declarations, in the style named
-// `style`, with `lineBreak` (LF, CR LF, or CR, which brelvane-cli does not
-// write: its LF output holds no other CR, so each LF is made a CR).
+// `style` (for "file", the style file at `styleFile`), with `lineBreak` (LF,
+// CR LF, or CR, which brelvane-cli does not write: its LF output holds no
+// other CR, so each LF is made a CR).
 std::string ExpectedClass(const std::string &className, const std::string &declarations,
-                          const std::string &style, std::string_view lineBreak = "\n") {
-    const ProgramRun cli = RunProgram(BRELVANE_CLI_PATH,
-                                      {"--class=" + className, "--style=" + style,
-                                       lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"},
-                                      declarations);
+                          const std::string &style, std::string_view lineBreak = "\n",
+                          const std::string &styleFile = {}) {
+    std::vector<std::string> args = {"--class=" + className, "--style=" + style,
+                                     lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"};
+    if (!styleFile.empty()) args.push_back("--style-file=" + styleFile);
+    const ProgramRun cli = RunProgram(BRELVANE_CLI_PATH, args, declarations);
     EXPECT_EQ(cli.exitCode, 0) << cli.err;
     std::string text = cli.out;
     if (lineBreak == "\r") std::replace(text.begin(), text.end(), '\n', '\r');
@@ -500,7 +507,7 @@ TEST(LspDocuments, PositionsCountInTheNegotiatedEncoding) {
         EXPECT_EQ(session.Answer(1000)["result"]["capabilities"]["positionEncoding"],
                   encoding.encoding);
         const json actions = session.Answer(1)["result"];
-        ASSERT_EQ(actions.size(), 3u);
+        ASSERT_EQ(actions.size(), 4u);
         const json edit = OnlyEdit(actions[2]["edit"]);
         EXPECT_EQ(edit["newText"], "int 𝄞é Total\nint Size");
         // The last line has no break: the edit ends at its end, counted in the encoding.
@@ -595,7 +602,7 @@ TEST(LspDocuments, ChangesApplyInOrderAndABadOneMakesTheDocumentUnusable) {
                                           CodeAction(2, RangeOf(0, 0, 9, 0)) + Shutdown());
         const json actions = session.Answer(1)["result"];
         if (change.refusal.empty()) {
-            ASSERT_EQ(actions.size(), 3u);
+            ASSERT_EQ(actions.size(), 4u);
             EXPECT_EQ(OnlyEdit(actions[2]["edit"])["newText"], change.cleaned);
             EXPECT_EQ(actions[2]["edit"]["documentChanges"][0]["textDocument"]["version"], 2);
             EXPECT_TRUE(session.Sent("window/logMessage").empty());
@@ -618,7 +625,7 @@ TEST(LspDocuments, ChangesApplyInOrderAndABadOneMakesTheDocumentUnusable) {
                   "Document inutilisable : " + reason);
         // The next full text makes it usable again.
         const json again = session.Answer(2)["result"];
-        ASSERT_EQ(again.size(), 3u);
+        ASSERT_EQ(again.size(), 4u);
         EXPECT_EQ(OnlyEdit(again[2]["edit"])["newText"], "int Size\n");
         EXPECT_EQ(again[2]["edit"]["documentChanges"][0]["textDocument"]["version"], 3);
     }
@@ -657,19 +664,21 @@ TEST(LspDocuments, ClosedDocumentIsUnknown) {
 // ---------------------------------------------------------------------------
 // Code actions.
 
-TEST(LspCodeActions, ThreeActionsReplaceTheDeclarationLines) {
+TEST(LspCodeActions, EachActionReplacesTheDeclarationLines) {
     const std::string text = "// head\nint Count;\nTStrings *Items;\n// tail\n";
     const Session session =
         RunServer(Initialize() + Open(text) + CodeAction(1, RangeOf(1, 3, 3, 0)) + Shutdown());
     const json actions = session.Answer(1)["result"];
-    EXPECT_EQ(Titles(actions), (std::vector<std::string>{"Générer la classe TSample (C++Builder)",
-                                                         "Générer la classe TSample (Standard)",
-                                                         "Nettoyer les déclarations"}));
+    EXPECT_EQ(Titles(actions),
+              (std::vector<std::string>{
+                  "Générer la classe TSample (C++Builder)", "Générer la classe TSample (Standard)",
+                  "Nettoyer les déclarations", "Générer la classe TSample (Qt)"}));
     const std::string declarations = "int Count;\nTStrings *Items;\n";
     const std::string expected[] = {ExpectedClass("TSample", declarations, "builder"),
                                     ExpectedClass("TSample", declarations, "standard"),
-                                    "int Count\nTStrings *Items\n"};
-    for (std::size_t i = 0; i < 3; ++i) {
+                                    "int Count\nTStrings *Items\n",
+                                    ExpectedClass("TSample", declarations, "qt")};
+    for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(actions[i]["kind"], "refactor.rewrite");
         EXPECT_FALSE(actions[i].contains("disabled"));
@@ -698,7 +707,7 @@ TEST(LspCodeActions, DeclarationLinesFollowTheRange) {
         const Session session =
             RunServer(Initialize() + Open(text) + CodeAction(1, range.range) + Shutdown());
         const json actions = session.Answer(1)["result"];
-        ASSERT_EQ(actions.size(), 3u);
+        ASSERT_EQ(actions.size(), 4u);
         const json edit = OnlyEdit(actions[2]["edit"]);
         EXPECT_EQ(edit["range"], range.replaced);
         EXPECT_EQ(edit["newText"], range.cleaned);
@@ -724,7 +733,7 @@ TEST(LspCodeActions, NoActionForAnEmptyRangeOrAnotherKind) {
         const Session session =
             RunServer(Initialize() + Open("int Count;\n") +
                       CodeAction(1, RangeOf(0, 0, 1, 0), {{"only", only}}) + Shutdown());
-        EXPECT_EQ(session.Answer(1)["result"].size(), 3u) << only.dump();
+        EXPECT_EQ(session.Answer(1)["result"].size(), 4u) << only.dump();
     }
 }
 
@@ -739,7 +748,7 @@ TEST(LspCodeActions, EditsKeepTheDocumentsLineBreak) {
         const Session session =
             RunServer(Initialize() + Open(text) + CodeAction(1, RangeOf(0, 0, 9, 0)) + Shutdown());
         const json actions = session.Answer(1)["result"];
-        ASSERT_EQ(actions.size(), 3u);
+        ASSERT_EQ(actions.size(), 4u);
         EXPECT_EQ(OnlyEdit(actions[1]["edit"])["newText"],
                   ExpectedClass("TSample", text, "standard", lineBreak));
     }
@@ -763,9 +772,10 @@ TEST(LspCodeActions, ClassNameIsTheFileNameWithoutExtension) {
             RunServer(Initialize() + Open("int Count;\n", uri) +
                       CodeAction(1, RangeOf(0, 0, 1, 0), json::object(), uri) + Shutdown());
         const json actions = session.Answer(1)["result"];
-        ASSERT_EQ(actions.size(), 3u);
+        ASSERT_EQ(actions.size(), 4u);
         EXPECT_EQ(actions[0]["title"], "Générer la classe " + name + " (C++Builder)");
         EXPECT_EQ(actions[1]["title"], "Générer la classe " + name + " (Standard)");
+        EXPECT_EQ(actions[3]["title"], "Générer la classe " + name + " (Qt)");
     }
 }
 
@@ -799,7 +809,7 @@ TEST(LspCodeActions, FailingLinesDisableOrExplainTheGeneratingActions) {
                 RunServer(Initialize(Capabilities(false, resolve, disabled)) + Open(text) +
                           CodeAction(1, RangeOf(1, 0, 4, 0)) + Shutdown());
             const json actions = session.Answer(1)["result"];
-            ASSERT_EQ(actions.size(), disabled ? 3u : 2u);
+            ASSERT_EQ(actions.size(), disabled ? 4u : 2u);
             if (!disabled) {
                 // One action, titled with the error, in place of the two.
                 EXPECT_EQ(actions[0]["title"], kFailureTitle);
@@ -810,13 +820,14 @@ TEST(LspCodeActions, FailingLinesDisableOrExplainTheGeneratingActions) {
                                 {"command", "brelvane.showFailure"},
                                 {"arguments", {{{"uri", kUri}, {"range", RangeOf(1, 0, 4, 0)}}}}}));
             }
-            EXPECT_EQ(actions.back()["title"], "Nettoyer les déclarations");
-            EXPECT_FALSE(actions.back().contains("disabled"));
+            const json &clean = actions[disabled ? 2 : 1];
+            EXPECT_EQ(clean["title"], "Nettoyer les déclarations");
+            EXPECT_FALSE(clean.contains("disabled"));
             if (!resolve) {
-                EXPECT_EQ(OnlyEdit(actions.back()["edit"])["newText"],
-                          "int Count\nint *\nint Size\n");
+                EXPECT_EQ(OnlyEdit(clean["edit"])["newText"], "int Count\nint *\nint Size\n");
             }
-            for (std::size_t i = 0; disabled && i < 2; ++i) {
+            for (const std::size_t i : {0u, 1u, 3u}) {
+                if (!disabled) break;
                 const std::string reason = actions[i]["disabled"]["reason"];
                 EXPECT_NE(reason.find("Erreur de vérification d'étendue"), std::string::npos)
                     << reason;
@@ -833,14 +844,14 @@ TEST(LspCodeActions, ResolveComputesTheSameEditLater) {
     const Session inlined = RunServer(Initialize(Capabilities(true, false, false)) + Open(text) +
                                       CodeAction(1, RangeOf(1, 0, 3, 0)) + Shutdown());
     const json expected = inlined.Answer(1)["result"];
-    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(expected.size(), 4u);
 
     std::string input = Initialize(Capabilities(true, true, false)) + Open(text) +
                         CodeAction(1, RangeOf(1, 0, 3, 0));
     const Session listed = RunServer(input + Shutdown());
     const json actions = listed.Answer(1)["result"];
-    ASSERT_EQ(actions.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(actions.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_FALSE(actions[i].contains("edit")) << "no edit before resolve";
         EXPECT_EQ(actions[i]["title"], expected[i]["title"]);
         input += Request(10 + static_cast<int>(i), "codeAction/resolve", actions[i]);
@@ -849,7 +860,7 @@ TEST(LspCodeActions, ResolveComputesTheSameEditLater) {
     input += Change(2, {{{"range", RangeOf(0, 0, 0, 1)}, {"text", "y"}}}) +
              Request(20, "codeAction/resolve", actions[0]);
     const Session resolved = RunServer(input + Shutdown());
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 4; ++i) {
         const json answer = resolved.Answer(10 + static_cast<int>(i))["result"];
         EXPECT_EQ(answer["title"], expected[i]["title"]);
         EXPECT_EQ(answer["edit"], expected[i]["edit"]);
@@ -862,10 +873,11 @@ TEST(LspCodeActions, ClientWithoutLiteralsGetsCommands) {
                               Open("int Count;\n") + CodeAction(1, RangeOf(0, 0, 1, 0));
     const Session session = RunServer(input + Shutdown());
     const json commands = session.Answer(1)["result"];
-    ASSERT_EQ(commands.size(), 3u);
+    ASSERT_EQ(commands.size(), 4u);
     EXPECT_EQ(commands[0]["command"], "brelvane.generateClass");
     EXPECT_EQ(commands[0]["arguments"][0]["style"], "builder");
     EXPECT_EQ(commands[2]["command"], "brelvane.cleanDeclarations");
+    EXPECT_EQ(commands[3]["arguments"][0]["style"], "qt");
     const Session executed =
         RunServer(input + Request(2, "workspace/executeCommand", commands[1]) + Shutdown());
     const std::vector<json> applied = executed.Sent("workspace/applyEdit");
@@ -956,6 +968,163 @@ TEST(LspCommands, FailingRunAnswersAnErrorWithTheReason) {
     EXPECT_NE(message.find("Erreur de vérification d'étendue"), std::string::npos);
     EXPECT_NE(message.find('2'), std::string::npos);
     EXPECT_TRUE(session.Sent("workspace/applyEdit").empty());
+}
+
+// ---------------------------------------------------------------------------
+// The project's style file, with the server in this process, so that the file
+// can change between two requests.
+
+namespace fs = std::filesystem;
+
+class LspProjectStyle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("brelvane-lsp-style-" +
+                   std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "mon projet" / "src");
+        uri_ = "file://" + (folder_ / "mon%20projet" / "src" / "TSample.h").string();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void WriteStyle(const std::string &text) const {
+        std::ofstream(StylePath(), std::ios::binary) << text;
+    }
+    std::string StylePath() const { return (folder_ / "mon projet" / ".brelvane").string(); }
+
+    // Starts a session in which the document holds `text`.
+    void Start(const std::string &text, const json &capabilities) {
+        Handle({{"jsonrpc", "2.0"},
+                {"id", 1000},
+                {"method", "initialize"},
+                {"params", {{"capabilities", capabilities}}}});
+        Handle({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
+        Handle({{"jsonrpc", "2.0"},
+                {"method", "textDocument/didOpen"},
+                {"params",
+                 {{"textDocument",
+                   {{"uri", uri_}, {"languageId", "cpp"}, {"version", 1}, {"text", text}}}}}});
+    }
+    json Ask(int id, const std::string &method, const json &params) {
+        Handle({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+        for (const json &message : sent_)
+            if (message.value("id", -1) == id && !message.contains("method")) return message;
+        ADD_FAILURE() << "no answer to request " << id;
+        return json::object();
+    }
+    json Actions(int id) {
+        return Ask(id, "textDocument/codeAction",
+                   {{"textDocument", {{"uri", uri_}}},
+                    {"range", RangeOf(0, 0, 1, 0)},
+                    {"context", {{"diagnostics", json::array()}}}})["result"];
+    }
+    std::vector<json> Sent(const std::string &method) const {
+        std::vector<json> found;
+        for (const json &message : sent_)
+            if (message.value("method", "") == method) found.push_back(message);
+        return found;
+    }
+    // brelvane-cli's class in the style of this style file text, for the
+    // document's declarations.
+    std::string ClassInStyle(const std::string &styleFile) const {
+        const std::string path = (folder_ / "expected.brelvane").string();
+        std::ofstream(path, std::ios::binary) << styleFile;
+        return ExpectedClass("TSample", "int Count;\n", "file", "\n", path);
+    }
+
+    fs::path folder_;
+    std::string uri_;
+
+private:
+    void Handle(const json &message) { server_.HandleMessage(message.dump()); }
+
+    std::vector<json> sent_;
+    brelvane::lsp::Server server_{
+        [this](const std::string &body) { sent_.push_back(json::parse(body)); }};
+};
+
+TEST_F(LspProjectStyle, AStyleFileAddsAnActionAndIsReadAgainWhenItChanges) {
+    const std::string standard = "BasedOnStyle: standard\nGetterPrefix: get\n";
+    WriteStyle(standard);
+    Start("int Count;\n", Capabilities(true, false, false));
+    const json actions = Actions(1);
+    EXPECT_EQ(Titles(actions),
+              (std::vector<std::string>{
+                  "Générer la classe TSample (C++Builder)", "Générer la classe TSample (Standard)",
+                  "Nettoyer les déclarations", "Générer la classe TSample (style du projet)",
+                  "Générer la classe TSample (Qt)"}));
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(OnlyEdit(actions[3]["edit"])["newText"], ClassInStyle(standard));
+
+    const std::string qt = "BasedOnStyle: qt\nIndentWidth: 2\n";
+    WriteStyle(qt);
+    const json changed = Actions(2);
+    ASSERT_EQ(changed.size(), 5u);
+    EXPECT_EQ(OnlyEdit(changed[3]["edit"])["newText"], ClassInStyle(qt));
+    EXPECT_NE(ClassInStyle(qt), ClassInStyle(standard));
+
+    fs::remove(StylePath());
+    EXPECT_EQ(Actions(3).size(), 4u);
+    EXPECT_TRUE(Sent("window/showMessage").empty());
+}
+
+TEST_F(LspProjectStyle, ABadStyleFileIsShownOnceAndNeverPassedOver) {
+    WriteStyle("BasedOnStyle: qt\nNameCase: lowerFirst\n");
+    const std::string message = StylePath() +
+                                ":2:11: « NameCase » : valeur inconnue « lowerFirst » (« AsTyped » "
+                                "ou « LowerFirst »)";
+    Start("int Count;\n", Capabilities(true, false, true));
+    const json actions = Actions(1);
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(actions[3]["title"], "Générer la classe TSample (style du projet)");
+    EXPECT_EQ(actions[3]["disabled"]["reason"], message);
+    EXPECT_FALSE(actions[3].contains("edit"));
+    EXPECT_FALSE(actions[4].contains("disabled"));
+    Actions(2);
+    const std::vector<json> shown = Sent("window/showMessage");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["params"]["type"], 1);
+    EXPECT_EQ(shown[0]["params"]["message"], "brelvane-lsp: " + message);
+
+    // Run anyway, the action fails with the same reason.
+    const json command = {
+        {"command", "brelvane.generateClass"},
+        {"arguments", {{{"uri", uri_}, {"range", RangeOf(0, 0, 1, 0)}, {"style", "project"}}}}};
+    EXPECT_EQ(Ask(3, "workspace/executeCommand", command)["error"]["message"], message);
+
+    WriteStyle("BasedOnStyle: qt\n");
+    EXPECT_FALSE(Actions(4)[3].contains("disabled"));
+    WriteStyle("BasedOnStyle: qt\nBasedOnStyle: qt\n");
+    Actions(5);
+    EXPECT_EQ(Sent("window/showMessage").size(), 2u);
+}
+
+TEST_F(LspProjectStyle, ResolveAndCommandsRunTheProjectStyle) {
+    const std::string style = "BasedOnStyle: standard\nConstGetters: true\n";
+    WriteStyle(style);
+    Start("int Count;\n", Capabilities(true, true, false));
+    const json actions = Actions(1);
+    ASSERT_EQ(actions.size(), 5u);
+    EXPECT_EQ(actions[3]["data"]["action"], "project");
+    EXPECT_EQ(OnlyEdit(Ask(2, "codeAction/resolve", actions[3])["result"]["edit"])["newText"],
+              ClassInStyle(style));
+    const json command = {
+        {"command", "brelvane.generateClass"},
+        {"arguments", {{{"uri", uri_}, {"range", RangeOf(0, 0, 1, 0)}, {"style", "qt"}}}}};
+    Ask(3, "workspace/executeCommand", command);
+    const std::vector<json> applied = Sent("workspace/applyEdit");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(OnlyEdit(applied[0]["params"]["edit"])["newText"],
+              ExpectedClass("TSample", "int Count;\n", "qt"));
+}
+
+TEST_F(LspProjectStyle, OnlyAFileUriHasAProjectStyle) {
+    WriteStyle("BasedOnStyle: qt\n");
+    uri_ = "untitled:" + (folder_ / "mon%20projet" / "src" / "TSample.h").string();
+    Start("int Count;\n", Capabilities(true, false, false));
+    EXPECT_EQ(Actions(1).size(), 4u);
 }
 
 }  // namespace

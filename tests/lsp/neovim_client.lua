@@ -138,7 +138,7 @@ local function run_case(eol, encoding, variant, action)
   local lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, true)
   local declarations = vim.list_slice(lines, first + 1, last)
   local actions = code_actions(client, bufnr, first, last)
-  check(#actions == 3, name .. ': three actions, not ' .. #actions)
+  check(#actions == 4, name .. ': four actions, not ' .. #actions)
   local chosen = find_action(actions, titles[action])
   check(chosen ~= nil, name .. ': action ' .. titles[action])
   if chosen then
@@ -176,7 +176,7 @@ local function run_case(eol, encoding, variant, action)
   end
   check(find_action(failing, titles.cleaned) ~= nil, name .. ': the clean-up stays offered')
   if variant == 'document_changes' then
-    check(#failing == 3, name .. ': disabled actions are shown to a client that supports them')
+    check(#failing == 4, name .. ': disabled actions are shown to a client that supports them')
   else
     check(#failing == 2 and failing[1].title == titles.failure,
           name .. ': the error is the title of an action for a client without disabled support')
@@ -252,7 +252,7 @@ local function readme_case()
   check(#brelvane_clients() == 1, 'one client for three buffers, not ' .. #brelvane_clients())
   local lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, true)
   local offered = pick(bufnr, 4, 7, titles.builder)
-  check(#offered == 3, 'three actions offered once each: ' .. vim.inspect(offered))
+  check(#offered == 4, 'four actions offered once each: ' .. vim.inspect(offered))
   vim.cmd('silent write')
   local expected = table.concat(vim.list_slice(lines, 1, 3), '\n') .. '\n'
       .. cli_output(vim.list_slice(lines, 4, 7), 'builder', 'unix')
