@@ -127,6 +127,8 @@ void RatioReporter::PrintRatios() const {
         PrintRow("window: one toggle at 200k members (s)", toggle->seconds, 1.0);
     if (const Result *copy = Find("BM_WindowSelectAllAndCopy/200000"))
         PrintRow("window: Ctrl+A, Ctrl+C at 200k members (s)", copy->seconds, 1.0);
+    if (const Result *paste = Find("BM_WindowCopyAndPaste/200000"))
+        PrintFigure("  the same and the paste that writes the text (s)", paste->seconds);
     const std::pair<const char *, const char *> processRatios[] = {
         {"BM_WindowStartToShown", "BM_MinimalWindowStartToShown"},
         {"BM_CliRun", "BM_CatOutput"},

@@ -97,14 +97,25 @@ try {
     }
     await page.close();
 
+    // Beside each load, the baseline: a page whose one script notes the time.
+    const blankUrl = pathToFileURL(join(files, 'blank.html')).href;
+    writeFileSync(join(files, 'blank.html'),
+        '<!DOCTYPE html><title>blank</title><script>window.ranAt = performance.now();</script>');
     const loads = [];
+    const blankLoads = [];
     for (let round = 0; round <= rounds; ++round) {
         const fresh = await OpenPage(browser, pageUrl);
         const readyAt = await fresh.evaluate(() => Form1.readyAt);
-        if (round > 0) loads.push(readyAt);
         await fresh.close();
+        const blank = await browser.newPage();
+        await blank.goto(blankUrl);
+        const ranAt = await blank.evaluate(() => window.ranAt);
+        await blank.close();
+        if (round === 0) continue;
+        loads.push(readyAt);
+        blankLoads.push(ranAt);
     }
-    rows.push([`page: load to generator ready, ms (min ${Math.min(...loads).toFixed(0)}, max ${Math.max(...loads).toFixed(0)})`, Median(loads), '< 300']);
+    rows.push([`page: load to generator ready, ms (min ${Math.min(...loads).toFixed(0)}, max ${Math.max(...loads).toFixed(0)}; a blank page's one script runs at ${Median(blankLoads).toFixed(0)} ms)`, Median(loads), '< 300']);
 } finally {
     await CloseBrowser(browser);
     rmSync(files, { recursive: true, force: true });

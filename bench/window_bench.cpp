@@ -1,10 +1,12 @@
 // The window on large runs: a click on "Générer" until the output is shown,
 // against brelvane-cli writing the same class to a file; the memory that the
-// click adds at its peak; the toggle, and Ctrl+A then Ctrl+C in the output box.
+// click adds at its peak; the toggle, and Ctrl+A then Ctrl+C in the output box,
+// with and without the paste that writes the copied text.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <chrono>
@@ -137,7 +139,7 @@ void BM_WindowClickPeakMemory(benchmark::State &state) {
         firstClick =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long peak = StatusKilobytes("VmHWM");
-        const double outputBytes = 2.0 * form.Memo2->toPlainText().size();
+        const double outputBytes = 2.0 * static_cast<double>(form.Memo2->toPlainText().size());
         ratio = static_cast<double>(peak - before) * 1024 / outputBytes;
     }
     state.counters["peak_ratio"] = ratio;
@@ -172,6 +174,19 @@ void BM_WindowSelectAllAndCopy(benchmark::State &state) {
 }
 
 // The large sizes a few times each: one click at 200,000 members takes a second.
+// The same, then the copied text read back from the clipboard as a paste
+// reads it: the text is written only then.
+void BM_WindowCopyAndPaste(benchmark::State &state) {
+    const std::unique_ptr<ui::TForm1> form =
+        GeneratedWindow(static_cast<std::size_t>(state.range(0)));
+    form->Memo2->setFocus(Qt::TabFocusReason);
+    for (auto _ : state) {
+        PressKey(form->Memo2, Qt::Key_A, Qt::ControlModifier);
+        PressKey(form->Memo2, Qt::Key_C, Qt::ControlModifier);
+        benchmark::DoNotOptimize(QGuiApplication::clipboard()->text().size());
+    }
+}
+
 BENCHMARK(BM_WindowClickToShown)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(BM_WindowClickToShown)
     ->Arg(100000)
@@ -189,6 +204,7 @@ BENCHMARK(BM_WindowClickPeakMemory)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowToggle)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_WindowSelectAllAndCopy)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowCopyAndPaste)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace brelvane::bench

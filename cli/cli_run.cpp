@@ -221,11 +221,12 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
         return Fail(err, kExitUsageOrInputOutput, *parsed.error + " (voir brelvane-cli --help)");
     CliOptions options = parsed.options;
     if (options.help || options.version) {
-        out << (options.help ? kUsage : kVersionText);
-        out.flush();
-        return out ? kExitSuccess
-                   : Fail(err, kExitUsageOrInputOutput,
-                          "impossible d'écrire sur la sortie standard");
+        // Written as the class is, so that a failed write gives its reason too.
+        OutputTarget output(out);
+        output.Write(options.help ? kUsage : kVersionText);
+        if (std::optional<std::string> error = output.Commit())
+            return Fail(err, kExitUsageOrInputOutput, *error);
+        return kExitSuccess;
     }
 
     // The target is opened first, as a shell opens a redirection: a FIFO's

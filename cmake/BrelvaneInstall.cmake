@@ -38,15 +38,27 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/brelvane.pc DESTINATION ${CMAKE_INSTAL
 
 if(BRELVANE_BUILD_CLI)
     install(TARGETS brelvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES packaging/brelvane-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    install(FILES packaging/brelvane-style.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
+    brelvane_install_man_page(brelvane-cli)
+    install(FILES packaging/fr/brelvane-style.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man5)
     install(FILES packaging/brelvane-cli.bash-completion
             DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME brelvane-cli)
+    install(FILES packaging/brelvane-cli.zsh-completion
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions RENAME _brelvane-cli)
+    install(FILES packaging/brelvane-cli.fish
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+    # The editor files, where each editor looks: Vim's optional package
+    # (:packadd brelvane), Emacs's site folder ((require 'brelvane)), and the
+    # Qt Creator tool and VS Code task in a folder to copy them from.
+    install(FILES packaging/brelvane.vim
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/pack/brelvane/opt/brelvane/plugin)
+    install(FILES packaging/brelvane.el DESTINATION ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp)
+    install(FILES packaging/qtcreator-brelvane.xml packaging/vscode-tasks.json
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/brelvane)
 endif()
 
 if(BRELVANE_BUILD_UI)
     install(TARGETS brelvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES packaging/brelvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    brelvane_install_man_page(brelvane)
     install(FILES packaging/org.brelvane.brelvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES packaging/org.brelvane.brelvane.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     install(FILES packaging/brelvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

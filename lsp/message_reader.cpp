@@ -13,17 +13,20 @@ namespace {
 // reading it whole would let any input take unbounded memory.
 constexpr std::size_t kMaxHeaderLine = 8192;
 
-enum class LineStatus { Line, EndOfInput, TooLong, BadEnd };
+enum class LineStatus { Line, EndOfInput, CutByEndOfInput, TooLong, BadEnd };
 
-// Reads up to CR LF; EndOfInput only when not one byte of the line came.
+// Reads up to CR LF; EndOfInput only when not one byte of the line came,
+// CutByEndOfInput when the input ends inside the line.
 LineStatus ReadHeaderLine(std::istream &in, std::string &line) {
     line.clear();
     for (;;) {
         const int c = in.get();
         if (c == std::char_traits<char>::eof())
-            return line.empty() ? LineStatus::EndOfInput : LineStatus::BadEnd;
+            return line.empty() ? LineStatus::EndOfInput : LineStatus::CutByEndOfInput;
         if (c == '\r') {
-            if (in.get() != '\n') return LineStatus::BadEnd;
+            const int next = in.get();
+            if (next == std::char_traits<char>::eof()) return LineStatus::CutByEndOfInput;
+            if (next != '\n') return LineStatus::BadEnd;
             return LineStatus::Line;
         }
         if (c == '\n') return LineStatus::BadEnd;
@@ -59,6 +62,8 @@ ReadMessage MessageReader::Next() {
         switch (ReadHeaderLine(in_, line)) {
             case LineStatus::EndOfInput:
                 if (first) return {ReadMessage::Kind::EndOfInput, {}};
+                return BadHeader("en-tête interrompu par la fin de l'entrée");
+            case LineStatus::CutByEndOfInput:
                 return BadHeader("en-tête interrompu par la fin de l'entrée");
             case LineStatus::TooLong:
                 return BadHeader("ligne d'en-tête trop longue");

@@ -114,6 +114,15 @@ const TextDocument &OpenDocuments::Find(const std::string &uri) const {
     return found->second.document;
 }
 
+const std::string &OpenDocuments::MarkUnusable(const std::string &uri, const std::string &reason) {
+    auto found = documents_.find(uri);
+    if (found == documents_.end())
+        found = documents_.emplace(uri, OpenDocument{TextDocument({}, 0), std::nullopt}).first;
+    found->second.unusable =
+        uri + " : " + reason + " ; le document reste inutilisable jusqu'à son texte entier";
+    return *found->second.unusable;
+}
+
 const std::string *OpenDocuments::UnusableReason(const std::string &uri) const {
     const auto found = documents_.find(uri);
     if (found == documents_.end() || !found->second.unusable) return nullptr;

@@ -44,6 +44,10 @@ public:
     // text (didOpen, or didChange without a range). Nothing when it is usable
     // or not open.
     const std::string *UnusableReason(const std::string &uri) const;
+    // Makes the document of `uri` unusable (open, when it was not) because
+    // its didOpen or didChange could not be read, for `reason`; the reason
+    // it keeps, with the URI.
+    const std::string &MarkUnusable(const std::string &uri, const std::string &reason);
 
 private:
     struct OpenDocument {

@@ -4,6 +4,7 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "damaged_message.h"
 #include "json_text.h"
 #include "message_reader.h"
 
@@ -39,20 +40,16 @@ struct NestedTooDeep {};
 void Server::HandleMessage(std::string_view body) {
     json message;
     try {
-        message = json::parse(
-            body,
-            [](int depth, json::parse_event_t, json &) {
-                if (depth > kMaxNesting) throw NestedTooDeep{};
-                return true;
-            },
-            false);
+        message = json::parse(body, [](int depth, json::parse_event_t, json &) {
+            if (depth > kMaxNesting) throw NestedTooDeep{};
+            return true;
+        });
     } catch (const NestedTooDeep &) {
         SendJson(
             ErrorResponse(nullptr, kInvalidRequest, "message JSON imbriqué trop profondément"));
         return;
-    }
-    if (message.is_discarded()) {
-        SendJson(ErrorResponse(nullptr, kParseError, "le message n'est pas du JSON valide"));
+    } catch (const json::parse_error &error) {
+        HandleDamagedMessage(body, DescribeParseError(body, error));
         return;
     }
     const json *version = Find(message, "jsonrpc");
@@ -97,6 +94,31 @@ void Server::HandleMessage(std::string_view body) {
     } catch (const std::bad_alloc &) {
         SendJson(ErrorResponse(*id, kInternalError, "mémoire insuffisante"));
     }
+}
+
+void Server::HandleDamagedMessage(std::string_view body, const std::string &reason) {
+    // What can still be read says which request, or which document, the
+    // message was about: a document whose text could not be read is
+    // unusable, never kept with an older text.
+    const std::optional<json> repaired = ParseRepaired(body);
+    json id = nullptr;
+    std::string text = reason;
+    if (repaired) {
+        if (const json *found = Find(*repaired, "id");
+            found && (found->is_string() || found->is_number_integer()))
+            id = *found;
+        const json *method = Find(*repaired, "method");
+        const json *uri = FindPath(*repaired, {"params", "textDocument", "uri"});
+        if (uri && uri->is_string()) {
+            const std::string &name = uri->get_ref<const std::string &>();
+            if (method &&
+                (*method == "textDocument/didOpen" || *method == "textDocument/didChange"))
+                text = documents_.MarkUnusable(name, reason);
+            else
+                text = name + " : " + reason;
+        }
+    }
+    SendJson(ErrorResponse(id, kParseError, text));
 }
 
 json Server::HandleRequest(const std::string &method, const json &params) {

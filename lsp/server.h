@@ -65,6 +65,8 @@ private:
     void HandleNotification(const std::string &method, const nlohmann::json &params);
     nlohmann::json Initialize(const nlohmann::json &params);
     void SendJson(const nlohmann::json &message);
+    // Answers a body that is not JSON with `reason`.
+    void HandleDamagedMessage(std::string_view body, const std::string &reason);
     void LogMessage(const std::string &message);
 
     // The three action requests, in action_handlers.cpp.

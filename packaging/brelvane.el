@@ -16,3 +16,5 @@ When brelvane-cli fails, the region stays as it was and its message is shown."
                           (string-trim (buffer-string)))))
       (delete-file errors)
       (kill-buffer output))))
+
+(provide 'brelvane)

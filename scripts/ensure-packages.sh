@@ -24,9 +24,9 @@ ensure_packages() {
 }
 
 # The packages that build Brelvane and run its tests (yaml-cpp for the style
-# files; bash-completion for the completion test; locales and libc-l10n for
-# the test of French error texts).
-BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev libyaml-cpp-dev pkgconf bash-completion locales libc-l10n nlohmann-json3-dev"
+# files; bash-completion, zsh and fish for the completion tests; locales and
+# libc-l10n for the test of French error texts).
+BRELVANE_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev libyaml-cpp-dev pkgconf bash-completion zsh fish locales libc-l10n nlohmann-json3-dev"
 # The window: Qt 6 Widgets, its platform plugins, Qt's French texts, a Tahoma
 # font, and libxcb for the window manager's frame in device pixels.
 BRELVANE_UI_PACKAGES="qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-wine libxcb1-dev"

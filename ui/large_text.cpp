@@ -1,5 +1,6 @@
 #include "large_text.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -9,7 +10,7 @@
 namespace brelvane::ui {
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 }  // namespace
 
@@ -18,11 +19,12 @@ QString MakeLargeText(qsizetype size) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Only advice, for the whole huge pages inside the text: without them the
     // text works the same.
-    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
-    const std::uintptr_t end = start + static_cast<std::uintptr_t>(size) * sizeof(QChar);
-    const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t last = end & ~(kHugePage - 1);
-    if (last > first) madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    char *const start = reinterpret_cast<char *>(text.data());
+    const std::size_t bytes = static_cast<std::size_t>(size) * sizeof(QChar);
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % kHugePage;
+    const std::size_t skipped = misalignment == 0 ? 0 : kHugePage - misalignment;
+    if (bytes > skipped + kHugePage)
+        madvise(start + skipped, (bytes - skipped) / kHugePage * kHugePage, MADV_HUGEPAGE);
 #endif
     return text;
 }

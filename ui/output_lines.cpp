@@ -43,49 +43,52 @@ std::size_t FindBreakCandidate(const char16_t *text, std::size_t from, std::size
 }  // namespace
 
 void OutputLines::Swap(std::u16string &text) {
-    text_.swap(text);
+    if (content_.use_count() > 1) content_ = std::make_shared<Content>();
+    content_->text.swap(text);
     FindLines();
 }
 
 void OutputLines::FindLines() {
-    starts_.clear();
-    starts_.push_back(0);
-    longestLine_ = 0;
+    content_->starts.clear();
+    content_->starts.push_back(0);
+    content_->longestLine = 0;
     std::size_t longest = 0;
-    const char16_t *text = text_.data();
-    const std::size_t size = text_.size();
+    const char16_t *text = content_->text.data();
+    const std::size_t size = content_->text.size();
     for (std::size_t i = FindBreakCandidate(text, 0, size); i < size;
          i = FindBreakCandidate(text, i, size)) {
         if (!IsBreak(text[i])) {
             ++i;
             continue;
         }
-        const std::size_t lineLength = i - starts_.back();
+        const std::size_t lineLength = i - content_->starts.back();
         if (lineLength > longest) {
             longest = lineLength;
-            longestLine_ = starts_.size() - 1;
+            content_->longestLine = content_->starts.size() - 1;
         }
         i += (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? 2 : 1;
-        starts_.push_back(i);
+        content_->starts.push_back(i);
     }
-    if (size - starts_.back() > longest) longestLine_ = starts_.size() - 1;
+    if (size - content_->starts.back() > longest)
+        content_->longestLine = content_->starts.size() - 1;
 }
 
 std::size_t OutputLines::End(std::size_t line) const {
-    if (line + 1 >= starts_.size()) return text_.size();
-    const std::size_t next = starts_[line + 1];
-    const bool crlf =
-        next >= starts_[line] + 2 && text_[next - 2] == u'\r' && text_[next - 1] == u'\n';
+    if (line + 1 >= content_->starts.size()) return content_->text.size();
+    const std::size_t next = content_->starts[line + 1];
+    const bool crlf = next >= content_->starts[line] + 2 && content_->text[next - 2] == u'\r' &&
+                      content_->text[next - 1] == u'\n';
     return next - (crlf ? 2 : 1);
 }
 
 std::u16string_view OutputLines::Line(std::size_t line) const {
-    return std::u16string_view(text_).substr(starts_[line], End(line) - starts_[line]);
+    return std::u16string_view(content_->text)
+        .substr(content_->starts[line], End(line) - content_->starts[line]);
 }
 
 std::size_t OutputLines::LineOf(std::size_t position) const {
-    const auto after = std::upper_bound(starts_.begin(), starts_.end(), position);
-    return static_cast<std::size_t>(after - starts_.begin()) - 1;
+    const auto after = std::upper_bound(content_->starts.begin(), content_->starts.end(), position);
+    return static_cast<std::size_t>(after - content_->starts.begin()) - 1;
 }
 
 // Calls `piece(start, length)` for each run of characters between `from` and
@@ -93,16 +96,16 @@ std::size_t OutputLines::LineOf(std::size_t position) const {
 template <typename Piece, typename Break>
 void OutputLines::ForEachPiece(std::size_t from, std::size_t to, Piece piece,
                                Break lineBreak) const {
-    to = std::min(to, text_.size());
+    to = std::min(to, content_->text.size());
     if (from >= to) return;
     std::size_t line = LineOf(from);
     std::size_t position = from;
     for (;;) {
         const std::size_t end = std::min(End(line), to);
         if (end > position) piece(position, end - position);
-        if (line + 1 >= starts_.size() || starts_[line + 1] > to) return;
+        if (line + 1 >= content_->starts.size() || content_->starts[line + 1] > to) return;
         lineBreak();
-        position = starts_[++line];
+        position = content_->starts[++line];
     }
 }
 
@@ -115,7 +118,7 @@ std::size_t OutputLines::CopyLength(std::size_t from, std::size_t to) const {
 }
 
 void OutputLines::CopyInto(std::size_t from, std::size_t to, char16_t *out) const {
-    const char16_t *text = text_.data();
+    const char16_t *text = content_->text.data();
     ForEachPiece(
         from, to,
         [&out, text](std::size_t start, std::size_t count) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,22 +12,25 @@ namespace brelvane::ui {
 // A text cut into lines at every line break: CR LF, a CR or an LF alone,
 // and the line and paragraph separators U+2028 and U+2029. A text that ends
 // with a break has an empty last line, so that even the empty text has one.
+// Copies of an object share its text, which stays as it is for them when the
+// object takes another.
 class OutputLines {
 public:
     // Takes `text` by swapping it with the text held so far, which the caller
-    // gets back to reuse its memory.
+    // gets back to reuse its memory, unless a copy still shares it: then the
+    // caller gets an empty text.
     void Swap(std::u16string &text);
 
-    const std::u16string &Text() const { return text_; }
-    std::size_t Count() const { return starts_.size(); }
-    std::size_t Start(std::size_t line) const { return starts_[line]; }
+    const std::u16string &Text() const { return content_->text; }
+    std::size_t Count() const { return content_->starts.size(); }
+    std::size_t Start(std::size_t line) const { return content_->starts[line]; }
     // Where the line ends, before its break.
     std::size_t End(std::size_t line) const;
     std::u16string_view Line(std::size_t line) const;
     // The line that holds the text position `position`.
     std::size_t LineOf(std::size_t position) const;
     // The line that has the most characters.
-    std::size_t LongestLine() const { return longestLine_; }
+    std::size_t LongestLine() const { return content_->longestLine; }
 
     // The characters from `from` to `to`, every line break written as LF:
     // how many there are, and the characters written into `out`.
@@ -39,9 +43,12 @@ private:
     template <typename Piece, typename Break>
     void ForEachPiece(std::size_t from, std::size_t to, Piece piece, Break lineBreak) const;
 
-    std::u16string text_;
-    std::vector<std::size_t> starts_{0};
-    std::size_t longestLine_ = 0;
+    struct Content {
+        std::u16string text;
+        std::vector<std::size_t> starts{0};
+        std::size_t longestLine = 0;
+    };
+    std::shared_ptr<Content> content_ = std::make_shared<Content>();
 };
 
 }  // namespace brelvane::ui

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "large_text.h"
 #include "memo_text.h"
+#include "output_mime_data.h"
 
 namespace brelvane::ui {
 namespace {
@@ -70,9 +70,7 @@ QString TOutputMemo::selectedText() const {
 }
 
 QString TOutputMemo::CopyText(std::size_t from, std::size_t to) const {
-    QString text = MakeLargeText(static_cast<qsizetype>(lines_.CopyLength(from, to)));
-    lines_.CopyInto(from, to, reinterpret_cast<char16_t *>(text.data()));
-    return text;
+    return CopyOutputText(lines_, from, to);
 }
 
 int TOutputMemo::blockCount() const { return static_cast<int>(lines_.Count()); }
@@ -392,7 +390,8 @@ void TOutputMemo::selectAll() {
 
 void TOutputMemo::copy() const {
     if (anchor_ == cursor_) return;
-    QGuiApplication::clipboard()->setText(selectedText());
+    QGuiApplication::clipboard()->setMimeData(
+        new OutputMimeData(lines_, std::min(anchor_, cursor_), std::max(anchor_, cursor_)));
 }
 
 QMenu *TOutputMemo::createStandardContextMenu() {

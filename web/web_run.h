@@ -27,8 +27,8 @@ public:
 
     // Runs the generation on the input buffer's first `classNameBytes` bytes
     // as the class name, the `declarationBytes` that follow as the
-    // declarations and the `styleBytes` after them as the style's name
-    // ("builder", "standard"). False when the run failed: Message() then
+    // declarations and the `styleBytes` after them as the name of a preset
+    // ("builder", "standard", "qt"). False when the run failed: Message() then
     // says why.
     bool Generate(std::size_t classNameBytes, std::size_t declarationBytes, std::size_t styleBytes);
 

@@ -53,6 +53,8 @@ struct ProcessSetting {
     fs::path workingFolder;
     std::optional<fs::path> standardOutput;
     std::vector<std::string> environment;
+    // The program starts with no standard output at all (as after ">&-").
+    bool standardOutputClosed = false;
 };
 
 // Runs the built brelvane-cli with `input` on its standard input, keeping its
@@ -91,7 +93,10 @@ ProcessResult RunCliProcess(const std::vector<std::string> &args, const std::str
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (setting.standardOutputClosed)
+        posix_spawn_file_actions_addclose(&actions, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutPath.c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!setting.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, setting.workingFolder.c_str());
@@ -540,6 +545,25 @@ TEST_F(SystemErrors, SpeakTheLanguageOfTheUsersLocale) {
     EXPECT_EQ(2, result.exitCode);
     EXPECT_EQ("brelvane-cli: impossible d'écrire « missing/out.h » : " + noSuchFile + "\n",
               result.err);
+}
+
+using ClosedStandardOutput = CliProcess;
+
+// Every write to a closed standard output fails with its reason, the help and
+// the version as well as the class.
+TEST_F(ClosedStandardOutput, FailsWithTheReason) {
+    const std::vector<std::vector<std::string>> cases = {{"--help"}, {"--version"}, {"-c", "T"}};
+    for (const std::vector<std::string> &args : cases) {
+        SCOPED_TRACE(args.front());
+        ProcessSetting setting;
+        setting.environment = {"LC_ALL=C", "LANGUAGE"};
+        setting.standardOutputClosed = true;
+        const ProcessResult result = Run(args, kDeclarations, setting);
+        EXPECT_EQ(2, result.exitCode);
+        EXPECT_EQ(std::string("brelvane-cli: impossible d'écrire sur la sortie standard : ") +
+                      std::strerror(EBADF) + "\n",
+                  result.err);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "brelvane/brelvane.h"
 #include "server.h"
 
 namespace {
@@ -94,19 +94,30 @@ std::vector<json> ParseMessages(const std::string &out) {
 
 // Starts brelvane-lsp, writes `input` and closes its standard input, then
 // collects everything until it ends.
-Session RunServer(const std::string &input) {
+// What a program wrote and how it ended.
+struct ProgramRun {
+    std::string out, err;
+    int exitCode = -1;
+};
+
+// Runs `path` with `args`, `input` on its standard input.
+ProgramRun RunProgram(const char *path, const std::vector<std::string> &args,
+                      const std::string &input) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) {
         ADD_FAILURE() << "pipe";
         return {};
     }
+    std::vector<char *> argv{const_cast<char *>(path)};
+    for (const std::string &arg : args) argv.push_back(const_cast<char *>(arg.c_str()));
+    argv.push_back(nullptr);
     const pid_t child = fork();
     if (child == 0) {
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        execl(BRELVANE_LSP_PATH, BRELVANE_LSP_PATH, static_cast<char *>(nullptr));
+        execv(path, argv.data());
         _exit(127);
     }
     close(in[0]);
@@ -116,22 +127,30 @@ Session RunServer(const std::string &input) {
         std::size_t written = 0;
         while (written < input.size()) {
             const ssize_t put = write(fd, input.data() + written, input.size() - written);
-            if (put <= 0) break;  // the server ended before reading everything
+            if (put <= 0) break;  // the program ended before reading everything
             written += static_cast<std::size_t>(put);
         }
         close(fd);
     });
-    Session session;
-    std::thread errReader([&session, fd = err[0]] { session.err = ReadAll(fd); });
-    const std::string output = ReadAll(out[0]);
+    ProgramRun run;
+    std::thread errReader([&run, fd = err[0]] { run.err = ReadAll(fd); });
+    run.out = ReadAll(out[0]);
     writer.join();
     errReader.join();
     close(out[0]);
     close(err[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    session.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    session.messages = ParseMessages(output);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+Session RunServer(const std::string &input) {
+    const ProgramRun run = RunProgram(BRELVANE_LSP_PATH, {}, input);
+    Session session;
+    session.err = run.err;
+    session.exitCode = run.exitCode;
+    session.messages = ParseMessages(run.out);
     return session;
 }
 
@@ -185,21 +204,18 @@ std::string Change(int version, const json &changes, const std::string &uri = kU
         {{"textDocument", {{"uri", uri}, {"version", version}}}, {"contentChanges", changes}});
 }
 
-// The class text the library writes for these declarations, with `lineBreak`.
-std::string ExpectedClass(std::u16string_view className, std::u16string_view declarations,
-                          const brelvane::GenerationStyle &style,
-                          std::string_view lineBreak = "\n") {
-    const std::string crlf =
-        brelvane::EncodeUtf8(brelvane::GenerateClassText(className, declarations, style).output);
-    std::string text;
-    for (std::size_t i = 0; i < crlf.size(); ++i) {
-        if (crlf[i] == '\r' && i + 1 < crlf.size() && crlf[i + 1] == '\n') {
-            text += lineBreak;
-            ++i;
-        } else {
-            text += crlf[i];
-        }
-    }
+// brelvane-cli's class text for these UTF-8 declarations, in the style named
+// `style`, with `lineBreak` (LF, CR LF, or CR, which brelvane-cli does not
+// write: its LF output holds no other CR, so each LF is made a CR).
+std::string ExpectedClass(const std::string &className, const std::string &declarations,
+                          const std::string &style, std::string_view lineBreak = "\n") {
+    const ProgramRun cli = RunProgram(BRELVANE_CLI_PATH,
+                                      {"--class=" + className, "--style=" + style,
+                                       lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"},
+                                      declarations);
+    EXPECT_EQ(cli.exitCode, 0) << cli.err;
+    std::string text = cli.out;
+    if (lineBreak == "\r") std::replace(text.begin(), text.end(), '\n', '\r');
     return text;
 }
 
@@ -327,6 +343,66 @@ TEST(LspErrors, BodyThatIsNotJsonAnswersParseErrorAndTheServerReadsOn) {
     }
 }
 
+TEST(LspErrors, DamagedBodyNamesItsCauseOffsetAndDocument) {
+    const std::string open = Initialize() + Open("int Count;\n");
+    const std::string badOpen = R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{)"
+                                R"("textDocument":{"uri":"file:///b/TOther.h","languageId":"cpp",)"
+                                R"("version":1,"text":"int )"
+                                "\xff"
+                                R"( Count;\n"}}})";
+    const std::string badChange =
+        R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":)"
+        R"({"uri":"file:///src/TSample.h","version":2},"contentChanges":[{"text":"\ud800;"}]}})";
+    const std::string badRequest = R"({"jsonrpc":"2.0","id":5,"method":"shutdown","x":"\udc00"})";
+    const std::string keep = " ; le document reste inutilisable jusqu'à son texte entier";
+    struct Case {
+        const char *name;
+        std::string body;
+        json id;
+        std::string message;
+        const char *unusable;  // the document whose actions say so, or nullptr
+    };
+    const Case cases[] = {
+        {"didOpen with invalid UTF-8", badOpen, nullptr,
+         "file:///b/TOther.h : le message contient un texte qui n'est pas de l'UTF-8 valide "
+         "(octet " +
+             std::to_string(badOpen.find('\xff') + 1) + " du message)" + keep,
+         "file:///b/TOther.h"},
+        {"didChange with a lone surrogate", badChange, nullptr,
+         std::string(kUri) +
+             " : le message contient un demi-caractère UTF-16 isolé (\\uD800 à "
+             "\\uDFFF) (octet " +
+             std::to_string(badChange.find("\\ud800") + 7) + " du message)" + keep,
+         kUri.c_str()},
+        {"request with a lone surrogate", badRequest, 5,
+         "le message contient un demi-caractère UTF-16 isolé (\\uD800 à \\uDFFF) (octet " +
+             std::to_string(badRequest.find("\\udc00") + 6) + " du message)",
+         nullptr},
+        {"Content-Length too short", badRequest.substr(0, 20), nullptr,
+         "le message s'arrête avant la fin de son JSON : son Content-Length (20 octets) est plus "
+         "court que le message",
+         nullptr},
+    };
+    for (const Case &damaged : cases) {
+        SCOPED_TRACE(damaged.name);
+        const std::string uri = damaged.unusable ? damaged.unusable : kUri;
+        const Session session =
+            RunServer(open + Frame(damaged.body) +
+                      CodeAction(1, RangeOf(0, 0, 1, 0), json::object(), uri) + Shutdown());
+        ASSERT_GE(session.messages.size(), 2u);
+        EXPECT_EQ(session.messages[1]["id"], damaged.id);
+        EXPECT_EQ(session.messages[1]["error"]["code"], -32700);
+        EXPECT_EQ(session.messages[1]["error"]["message"], damaged.message);
+        const json actions = session.Answer(1)["result"];
+        if (damaged.unusable) {
+            ASSERT_EQ(actions.size(), 1u);
+            EXPECT_EQ(actions[0]["title"], "Document inutilisable : " + damaged.message);
+        } else {
+            EXPECT_EQ(actions.size(), 4u);
+        }
+    }
+}
+
 // A value nested a million levels deep would overflow the stack of any
 // copy of it: the request is refused, and the server reads on.
 TEST(LspErrors, DeeplyNestedBodyIsRefusedAndTheServerReadsOn) {
@@ -356,6 +432,8 @@ TEST(LspErrors, UnreadableHeaderEndsWithOneAndOneLine) {
         {"header line without end", std::string(10000, 'a')},
         {"body cut short", "Content-Length: 100\r\n\r\n{}"},
         {"header cut short", "Content-Length: 2\r\n"},
+        {"header line cut short", "Content-Length: 2"},
+        {"header line cut after CR", "Content-Length: 2\r"},
     };
     for (const auto &[name, header] : cases) {
         SCOPED_TRACE(name);
@@ -365,6 +443,9 @@ TEST(LspErrors, UnreadableHeaderEndsWithOneAndOneLine) {
         EXPECT_EQ(session.exitCode, 1);
         EXPECT_EQ(session.ErrLines(), 1u) << session.err;
         EXPECT_EQ(session.err.rfind("brelvane-lsp : ", 0), 0u) << session.err;
+        if (std::string(name).starts_with("header") && std::string(name).ends_with("short")) {
+            EXPECT_EQ(session.err, "brelvane-lsp : en-tête interrompu par la fin de l'entrée\n");
+        }
         EXPECT_EQ(session.messages.size(), 1u) << "only the answer to initialize";
     }
     // 64 MiB itself is accepted: the body is read, and it is not JSON.
@@ -589,12 +670,11 @@ TEST(LspCodeActions, EachActionReplacesTheDeclarationLines) {
               (std::vector<std::string>{
                   "Générer la classe TSample (C++Builder)", "Générer la classe TSample (Standard)",
                   "Nettoyer les déclarations", "Générer la classe TSample (Qt)"}));
-    const std::u16string declarations = u"int Count;\nTStrings *Items;\n";
-    const std::string expected[] = {
-        ExpectedClass(u"TSample", declarations, brelvane::kCppBuilderStyle),
-        ExpectedClass(u"TSample", declarations, brelvane::kStandardStyle),
-        "int Count\nTStrings *Items\n",
-        ExpectedClass(u"TSample", declarations, brelvane::kQtStyle)};
+    const std::string declarations = "int Count;\nTStrings *Items;\n";
+    const std::string expected[] = {ExpectedClass("TSample", declarations, "builder"),
+                                    ExpectedClass("TSample", declarations, "standard"),
+                                    "int Count\nTStrings *Items\n",
+                                    ExpectedClass("TSample", declarations, "qt")};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(actions[i]["kind"], "refactor.rewrite");
@@ -666,9 +746,8 @@ TEST(LspCodeActions, EditsKeepTheDocumentsLineBreak) {
             RunServer(Initialize() + Open(text) + CodeAction(1, RangeOf(0, 0, 9, 0)) + Shutdown());
         const json actions = session.Answer(1)["result"];
         ASSERT_EQ(actions.size(), 4u);
-        const std::u16string declarations = brelvane::DecodeUtf8(text).text;
         EXPECT_EQ(OnlyEdit(actions[1]["edit"])["newText"],
-                  ExpectedClass(u"TSample", declarations, brelvane::kStandardStyle, lineBreak));
+                  ExpectedClass("TSample", text, "standard", lineBreak));
     }
 }
 
@@ -801,7 +880,7 @@ TEST(LspCodeActions, ClientWithoutLiteralsGetsCommands) {
     const std::vector<json> applied = executed.Sent("workspace/applyEdit");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(OnlyEdit(applied[0]["params"]["edit"])["newText"],
-              ExpectedClass(u"TSample", u"int Count;\n", brelvane::kStandardStyle));
+              ExpectedClass("TSample", "int Count;\n", "standard"));
 }
 
 // ---------------------------------------------------------------------------
@@ -817,11 +896,11 @@ TEST(LspCommands, ExecuteCommandSendsTheEditByApplyEdit) {
     const Case cases[] = {
         {{{"command", "brelvane.generateClass"},
           {"arguments", {{{"uri", kUri}, {"range", range}, {"style", "builder"}}}}},
-         ExpectedClass(u"TSample", u"int Count;\nint Size;\n", brelvane::kCppBuilderStyle)},
+         ExpectedClass("TSample", "int Count;\nint Size;\n", "builder")},
         {{{"command", "brelvane.generateClass"},
           {"arguments",
            {{{"uri", kUri}, {"range", range}, {"style", "standard"}, {"className", "TOther"}}}}},
-         ExpectedClass(u"TOther", u"int Count;\nint Size;\n", brelvane::kStandardStyle)},
+         ExpectedClass("TOther", "int Count;\nint Size;\n", "standard")},
         {{{"command", "brelvane.cleanDeclarations"},
           {"arguments", {{{"uri", kUri}, {"range", range}}}}},
          "int Count\nint Size\n"},
@@ -944,10 +1023,13 @@ protected:
             if (message.value("method", "") == method) found.push_back(message);
         return found;
     }
-    // The class that the style of this style file text writes for the document.
-    static std::string ClassInStyle(const std::string &styleFile) {
-        return ExpectedClass(u"TSample", u"int Count;\n",
-                             *brelvane::ParseStyleFile(styleFile, ".brelvane").style);
+    // brelvane-cli's class of the document in the style of the style file as it stands.
+    std::string ClassInStyle() const {
+        const ProgramRun cli = RunProgram(
+            BRELVANE_CLI_PATH, {"--class=TSample", "--style-file=" + StylePath(), "--eol=lf"},
+            "int Count;\n");
+        EXPECT_EQ(cli.exitCode, 0) << cli.err;
+        return cli.out;
     }
 
     fs::path folder_;
@@ -972,14 +1054,15 @@ TEST_F(LspProjectStyle, AStyleFileAddsAnActionAndIsReadAgainWhenItChanges) {
                   "Nettoyer les déclarations", "Générer la classe TSample (style du projet)",
                   "Générer la classe TSample (Qt)"}));
     ASSERT_EQ(actions.size(), 5u);
-    EXPECT_EQ(OnlyEdit(actions[3]["edit"])["newText"], ClassInStyle(standard));
+    EXPECT_EQ(OnlyEdit(actions[3]["edit"])["newText"], ClassInStyle());
+    const std::string inStandard = ClassInStyle();
 
     const std::string qt = "BasedOnStyle: qt\nIndentWidth: 2\n";
     WriteStyle(qt);
     const json changed = Actions(2);
     ASSERT_EQ(changed.size(), 5u);
-    EXPECT_EQ(OnlyEdit(changed[3]["edit"])["newText"], ClassInStyle(qt));
-    EXPECT_NE(ClassInStyle(qt), ClassInStyle(standard));
+    EXPECT_EQ(OnlyEdit(changed[3]["edit"])["newText"], ClassInStyle());
+    EXPECT_NE(ClassInStyle(), inStandard);
 
     fs::remove(StylePath());
     EXPECT_EQ(Actions(3).size(), 4u);
@@ -1025,7 +1108,7 @@ TEST_F(LspProjectStyle, ResolveAndCommandsRunTheProjectStyle) {
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[3]["data"]["action"], "project");
     EXPECT_EQ(OnlyEdit(Ask(2, "codeAction/resolve", actions[3])["result"]["edit"])["newText"],
-              ClassInStyle(style));
+              ClassInStyle());
     const json command = {
         {"command", "brelvane.generateClass"},
         {"arguments", {{{"uri", uri_}, {"range", RangeOf(0, 0, 1, 0)}, {"style", "qt"}}}}};
@@ -1033,7 +1116,7 @@ TEST_F(LspProjectStyle, ResolveAndCommandsRunTheProjectStyle) {
     const std::vector<json> applied = Sent("workspace/applyEdit");
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(OnlyEdit(applied[0]["params"]["edit"])["newText"],
-              ExpectedClass(u"TSample", u"int Count;\n", brelvane::kQtStyle));
+              ExpectedClass("TSample", "int Count;\n", "qt"));
 }
 
 TEST_F(LspProjectStyle, OnlyAFileUriHasAProjectStyle) {

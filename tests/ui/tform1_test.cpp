@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -78,18 +79,19 @@ const QString kStandardCountWithoutClassName = QStringLiteral(
     "FCount=PCount;\n"
     "}\n");
 
-// The generator's own output for the same inputs, as the output box shows it.
-QString ExpectedOutput(const QString &className, const QString &declarations,
-                       const GenerationStyle &style) {
-    std::u16string text = ToU16String(declarations);
-    std::u16string withBreaks;
-    for (char16_t c : text) {
-        if (c == u'\n')
-            withBreaks += u"\r\n";
-        else
-            withBreaks.push_back(c);
-    }
-    return ToMemoText(GenerateClassText(ToU16String(className), withBreaks, style).output);
+// brelvane-cli's output in the "C++Builder" style on the same class name and
+// declarations, with LF breaks: the text that the output box must show.
+QString CliOutput(const QString &className, const QString &declarations) {
+    QProcess cli;
+    cli.start(QStringLiteral(BRELVANE_CLI_PATH),
+              {QStringLiteral("--class=") + className, QStringLiteral("--style=builder"),
+               QStringLiteral("--eol=lf")});
+    cli.write(declarations.toUtf8());
+    cli.closeWriteChannel();
+    if (!cli.waitForFinished(60000) || cli.exitStatus() != QProcess::NormalExit ||
+        cli.exitCode() != 0)
+        qWarning("brelvane-cli failed: %s", cli.readAllStandardError().constData());
+    return QString::fromUtf8(cli.readAllStandardOutput());
 }
 
 // True when some pixel of the box is drawn in the colour of a focused selection.
@@ -448,7 +450,7 @@ private slots:
 
         QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("int Count\nTStrings *Items"));
         const QString output = form_->Memo2->toPlainText();
-        QCOMPARE(output, ExpectedOutput("TSample", "int Count\nTStrings *Items", kCppBuilderStyle));
+        QCOMPARE(output, CliOutput("TSample", "int Count\nTStrings *Items"));
         QVERIFY(output.startsWith(QStringLiteral(
             "//---------------------------------------------------------------------------\n"
             "class TSample\n{\nprivate:\n    int FCount;\n    TStrings *FItems;\n")));
@@ -497,7 +499,7 @@ private slots:
         form_->Memo1->setPlainText(typed);
         QTest::mouseClick(form_->Button1, Qt::LeftButton);
         QCOMPARE(ReadMemoText(*form_->Memo1), ToU16String(QString(cleaned).replace('\n', "\r\n")));
-        QCOMPARE(form_->Memo2->toPlainText(), ExpectedOutput("", typed, kCppBuilderStyle));
+        QCOMPARE(form_->Memo2->toPlainText(), CliOutput("", typed));
     }
 
     void styleMattersOnlyAtTheClick() {
@@ -653,6 +655,23 @@ private slots:
                 : form_->Memo2->toPlainText();
         QVERIFY(shown.contains(QChar(0xA0)));
         QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+    }
+
+    // The clipboard keeps what was copied when the next run replaces the output.
+    void copiedOutputOutlivesTheNextRun() {
+        form_->Memo1->setPlainText(QStringLiteral("int Count"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        const QString copied = form_->Memo2->toPlainText();
+        form_->Memo2->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form_->Memo2, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(form_->Memo2, Qt::Key_C, Qt::ControlModifier);
+        form_->Memo1->setPlainText(QStringLiteral("bool Flag"));
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QTest::mouseClick(form_->Button1, Qt::LeftButton);
+        QVERIFY(form_->Memo2->toPlainText().contains(QStringLiteral("FFlag")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        QCOMPARE(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/plain")),
+                 copied.toUtf8());
     }
 
     // The output box answers the keys and the mouse of a read-only text box.
@@ -847,8 +866,7 @@ private slots:
         QVERIFY2(QApplication::focusWidget() == pressed, qPrintable(FocusName()));
         QTest::keyClick(pressed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         if (button == QLatin1String("Button1")) {
-            QCOMPARE(form_->Memo2->toPlainText(),
-                     ExpectedOutput("TSample", "int Count", kCppBuilderStyle));
+            QCOMPARE(form_->Memo2->toPlainText(), CliOutput("TSample", "int Count"));
             QCOMPARE(form_->Button2->text(), QStringLiteral(">>"));
         } else {
             QCOMPARE(form_->Button2->text(), QStringLiteral("<<"));

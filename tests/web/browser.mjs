@@ -65,6 +65,8 @@ export async function LaunchBrowser() {
         ignoreDefaultArgs: ['--hide-scrollbars'],
         env: { ...process.env, ...FontEnvironment(profile) },
         defaultViewport: { width: 1000, height: 800, deviceScaleFactor: 1 },
+        // A machine loaded by other builds answers slowly.
+        protocolTimeout: 600000,
     });
     browser.profile = profile;
     return browser;

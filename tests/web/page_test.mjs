@@ -216,6 +216,23 @@ describe('a run', () => {
         await page.close();
     });
 
+    test('the Qt preset beside the window gives brelvane-cli\'s class; the window\'s option gives its own again', async () => {
+        const page = await FreshPage();
+        const declarations = 'int Count;\nQString Nom;';
+        await TypeRun(page, 'TQt', declarations);
+        await page.click('input[name="StylePreset"][value="qt"]');
+        await AfterRun(page, () => page.click('#Button1'));
+        const qt = await RunCli(['--class=TQt', '--style=qt'], declarations);
+        assert.deepEqual(Buffer.from(await page.evaluate(() => [...Form1.TextBytes('Memo2', 'crlf')])), qt.stdout);
+        assert.match(page.url(), /style=qt/);
+        await page.click('input[name="StylePreset"][value=""]');
+        await page.click('#RadioGroup1 input[value="standard"]');
+        await AfterRun(page, () => page.click('#Button1'));
+        const standard = await RunCli(['--class=TQt', '--style=standard'], 'int Count\nQString Nom');
+        assert.deepEqual(Buffer.from(await page.evaluate(() => [...Form1.TextBytes('Memo2', 'crlf')])), standard.stdout);
+        await page.close();
+    });
+
     test('the link keeps the run: opened again, it reproduces it', async () => {
         const page = await FreshPage();
         await TypeRun(page, 'TLien', 'int  A;\nchar *B');

@@ -1,7 +1,7 @@
 // The page's texts are brelvane-cli's, byte for byte: random class names and
 // declarations (spaces, tabs, stars, semicolons, every kind of line break,
-// letters outside ASCII, lines that fail), in both styles and both line
-// breaks, typed into the page's boxes and generated with its button, against
+// letters outside ASCII, lines that fail), in the window's two styles and the
+// Qt preset, in both line breaks, typed into the page's boxes and generated with its button, against
 // brelvane-cli on the same input. BRELVANE_WEB_SEED replays a run's cases.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -9,7 +9,7 @@ import { after, before, test } from 'node:test';
 import { CloseBrowser, LaunchBrowser, OpenPage, RunCli } from './browser.mjs';
 
 const kCases = 1000;
-const kBatch = 50;
+const kBatch = 25;
 const kParallelRuns = 8;
 const seed = Number(process.env.BRELVANE_WEB_SEED ?? Date.now() % 1000000);
 
@@ -40,7 +40,7 @@ function RandomCase(random) {
         declarations += line;
         if (i + 1 < lines.length || random(2) === 0) declarations += pick(kLineBreaks);
     });
-    return { className, declarations, style: pick(['builder', 'standard']), lineBreak: pick(['crlf', 'lf']) };
+    return { className, declarations, style: pick(['builder', 'standard', 'qt']), lineBreak: pick(['crlf', 'lf']) };
 }
 
 // Types each case into the page and presses the generate button; the texts
@@ -57,7 +57,7 @@ async function RunCasesInPage(cases) {
     for (const { className, declarations, style, lineBreak } of cases) {
         Form1.Edit1.value = className;
         Form1.Memo1.value = declarations;
-        document.querySelector(`#RadioGroup1 input[value="${style}"]`).checked = true;
+        Form1.ChooseStyle(style);
         document.querySelector(`input[name="LineBreak"][value="${lineBreak}"]`).checked = true;
         const runShown = new Promise((resolve) =>
             document.addEventListener('brelvane-shown', resolve, { once: true }));

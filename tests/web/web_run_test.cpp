@@ -102,6 +102,16 @@ TEST(WebRun, AFailedRunKeepsItsLineItsMessageAndWhatItWrote) {
     EXPECT_EQ(-1, run.FailedMemberLine());
 }
 
+TEST(WebRun, TakesEveryPresetByItsName) {
+    WebRun run;
+    ASSERT_TRUE(Generate(run, "TSample", "int Count", "qt"));
+    EXPECT_NE(std::u16string::npos, run.Output().find(u"Q_OBJECT"));
+    ASSERT_TRUE(Generate(run, "TSample", "int Count", "standard"));
+    EXPECT_EQ(std::u16string::npos, run.Output().find(u"__fastcall"));
+    ASSERT_TRUE(Generate(run, "TSample", "int Count", "builder"));
+    EXPECT_NE(std::u16string::npos, run.Output().find(u"__fastcall"));
+}
+
 TEST(WebRun, RefusesInputThatIsNotUtf8AnUnknownStyleOrInputLongerThanItsBuffer) {
     WebRun run;
     EXPECT_FALSE(Generate(run, "T", "int A\xff", "standard"));

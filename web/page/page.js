@@ -1,7 +1,8 @@
 // The window as a page: the controls of TForm1 in the places of its layout
 // table, the Enter key of the class-name box, Alt+G, the narrow/wide toggle,
-// the error box, and beside the window the copy and download of each text in
-// the chosen line break and the state kept in the page's link.
+// the error box, and beside the window the presets the window's option lacks,
+// the copy and download of each text in the chosen line break and the state
+// kept in the page's link.
 
 // The layout at 96 pixels per inch, in the client area: left, top, width, height.
 const kClientWidth = 320;
@@ -66,8 +67,19 @@ function PlaceControls() {
         Math.floor((slot - kItemHeight) / 2), width - kItemLeft - 1, kItemHeight]));
 }
 
+// The preset chosen beside the window, or else the window's option.
 function SelectedStyle() {
-    return Form1.RadioGroup1.querySelector('input:checked')?.value ?? 'builder';
+    const preset = document.querySelector('input[name="StylePreset"]:checked')?.value ?? '';
+    return preset || (Form1.RadioGroup1.querySelector('input:checked')?.value ?? 'builder');
+}
+
+function ChooseStyle(style) {
+    const beside = style === 'qt' ? 'qt' : '';
+    document.querySelector(`input[name="StylePreset"][value="${beside}"]`).checked = true;
+    if (beside === '') {
+        const item = style === 'standard' ? 'standard' : 'builder';
+        Form1.RadioGroup1.querySelector(`input[value="${item}"]`).checked = true;
+    }
 }
 
 function SelectedLineBreak() {
@@ -246,8 +258,7 @@ function RunStateFromLink() {
     if (!state.has('declarations')) return false;
     Form1.Edit1.value = state.get('classe') ?? '';
     Form1.Memo1.value = state.get('declarations');
-    const item = Form1.RadioGroup1.querySelector(`input[value="${state.get('style') === 'standard' ? 'standard' : 'builder'}"]`);
-    item.checked = true;
+    ChooseStyle(state.get('style') ?? 'builder');
     Button1Click();
     return true;
 }
@@ -295,4 +306,5 @@ Form1.view.SetSource(kEmptySource);
 Form1.Edit1.focus();
 Form1.controlsReadyAt = performance.now();
 Form1.TextBytes = TextBytes;
+Form1.ChooseStyle = ChooseStyle;
 window.Form1 = Form1;

@@ -1,0 +1,23 @@
+// A message body that is not valid JSON: what is wrong with it, in words,
+// and what can still be read of it.
+#pragma once
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brelvane::lsp {
+
+// Why `body` could not be read, from the parser's error: invalid UTF-8, a
+// lone surrogate, a message that stops before its end (a Content-Length
+// shorter than the message) or any other fault, with the byte offset.
+std::string DescribeParseError(std::string_view body, const nlohmann::json::parse_error &error);
+
+// The message with each invalid UTF-8 byte and each lone surrogate escape
+// replaced by U+FFFD, parsed: enough to learn its method, id and document.
+// Nothing when it is still not JSON.
+std::optional<nlohmann::json> ParseRepaired(std::string_view body);
+
+}  // namespace brelvane::lsp
