@@ -29,7 +29,7 @@ listed=$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$
 check "the releases of the AppStream file" "$(echo "$listed" | tr '\n' ';')" "$(echo "$releases" | tr '\n' ';')"
 
 for page in "$source_dir"/packaging/en/*.1 "$source_dir"/packaging/fr/*.1 "$source_dir"/packaging/fr/*.5; do
-    said=$(sed -n '1s/^\.TH [^ ]* 1 [^ ]* "brelvane \([^"]*\)".*/\1/p' "$page")
+    said=$(sed -n '1s/^\.TH [^ ]* [15] [^ ]* "brelvane \([^"]*\)".*/\1/p' "$page")
     check "the version in $page" "$said" "$last"
 done
 echo "$passed passed, $failed failed"
