@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "brelvane/brelvane.h"
 #include "server.h"
 
 namespace {
@@ -206,16 +205,14 @@ std::string Change(int version, const json &changes, const std::string &uri = kU
 }
 
 // brelvane-cli's class text for these UTF-8 declarations, in the style named
-// `style` (for "file", the style file at `styleFile`), with `lineBreak` (LF,
-// CR LF, or CR, which brelvane-cli does not write: its LF output holds no
-// other CR, so each LF is made a CR).
+// `style`, with `lineBreak` (LF, CR LF, or CR, which brelvane-cli does not
+// write: its LF output holds no other CR, so each LF is made a CR).
 std::string ExpectedClass(const std::string &className, const std::string &declarations,
-                          const std::string &style, std::string_view lineBreak = "\n",
-                          const std::string &styleFile = {}) {
-    std::vector<std::string> args = {"--class=" + className, "--style=" + style,
-                                     lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"};
-    if (!styleFile.empty()) args.push_back("--style-file=" + styleFile);
-    const ProgramRun cli = RunProgram(BRELVANE_CLI_PATH, args, declarations);
+                          const std::string &style, std::string_view lineBreak = "\n") {
+    const ProgramRun cli = RunProgram(BRELVANE_CLI_PATH,
+                                      {"--class=" + className, "--style=" + style,
+                                       lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"},
+                                      declarations);
     EXPECT_EQ(cli.exitCode, 0) << cli.err;
     std::string text = cli.out;
     if (lineBreak == "\r") std::replace(text.begin(), text.end(), '\n', '\r');
@@ -401,7 +398,7 @@ TEST(LspErrors, DamagedBodyNamesItsCauseOffsetAndDocument) {
             ASSERT_EQ(actions.size(), 1u);
             EXPECT_EQ(actions[0]["title"], "Document inutilisable : " + damaged.message);
         } else {
-            EXPECT_EQ(actions.size(), 3u);
+            EXPECT_EQ(actions.size(), 4u);
         }
     }
 }
@@ -1026,12 +1023,13 @@ protected:
             if (message.value("method", "") == method) found.push_back(message);
         return found;
     }
-    // brelvane-cli's class in the style of this style file text, for the
-    // document's declarations.
-    std::string ClassInStyle(const std::string &styleFile) const {
-        const std::string path = (folder_ / "expected.brelvane").string();
-        std::ofstream(path, std::ios::binary) << styleFile;
-        return ExpectedClass("TSample", "int Count;\n", "file", "\n", path);
+    // brelvane-cli's class of the document in the style of the style file as it stands.
+    std::string ClassInStyle() const {
+        const ProgramRun cli = RunProgram(
+            BRELVANE_CLI_PATH, {"--class=TSample", "--style-file=" + StylePath(), "--eol=lf"},
+            "int Count;\n");
+        EXPECT_EQ(cli.exitCode, 0) << cli.err;
+        return cli.out;
     }
 
     fs::path folder_;
@@ -1056,14 +1054,15 @@ TEST_F(LspProjectStyle, AStyleFileAddsAnActionAndIsReadAgainWhenItChanges) {
                   "Nettoyer les déclarations", "Générer la classe TSample (style du projet)",
                   "Générer la classe TSample (Qt)"}));
     ASSERT_EQ(actions.size(), 5u);
-    EXPECT_EQ(OnlyEdit(actions[3]["edit"])["newText"], ClassInStyle(standard));
+    EXPECT_EQ(OnlyEdit(actions[3]["edit"])["newText"], ClassInStyle());
+    const std::string inStandard = ClassInStyle();
 
     const std::string qt = "BasedOnStyle: qt\nIndentWidth: 2\n";
     WriteStyle(qt);
     const json changed = Actions(2);
     ASSERT_EQ(changed.size(), 5u);
-    EXPECT_EQ(OnlyEdit(changed[3]["edit"])["newText"], ClassInStyle(qt));
-    EXPECT_NE(ClassInStyle(qt), ClassInStyle(standard));
+    EXPECT_EQ(OnlyEdit(changed[3]["edit"])["newText"], ClassInStyle());
+    EXPECT_NE(ClassInStyle(), inStandard);
 
     fs::remove(StylePath());
     EXPECT_EQ(Actions(3).size(), 4u);
@@ -1109,7 +1108,7 @@ TEST_F(LspProjectStyle, ResolveAndCommandsRunTheProjectStyle) {
     ASSERT_EQ(actions.size(), 5u);
     EXPECT_EQ(actions[3]["data"]["action"], "project");
     EXPECT_EQ(OnlyEdit(Ask(2, "codeAction/resolve", actions[3])["result"]["edit"])["newText"],
-              ClassInStyle(style));
+              ClassInStyle());
     const json command = {
         {"command", "brelvane.generateClass"},
         {"arguments", {{{"uri", uri_}, {"range", RangeOf(0, 0, 1, 0)}, {"style", "qt"}}}}};
