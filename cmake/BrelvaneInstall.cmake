@@ -51,7 +51,7 @@ if(BRELVANE_BUILD_CLI)
     # (:packadd brelvane), Emacs's site folder ((require 'brelvane)), and the
     # Qt Creator tool and VS Code task in a folder to copy them from.
     install(FILES packaging/brelvane.vim
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/pack/brelvane/opt/brelvane/plugin)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/vim/vimfiles/pack/brelvane-cli/opt/brelvane/plugin)
     install(FILES packaging/brelvane.el DESTINATION ${CMAKE_INSTALL_DATADIR}/emacs/site-lisp)
     install(FILES packaging/qtcreator-brelvane.xml packaging/vscode-tasks.json
             DESTINATION ${CMAKE_INSTALL_DATADIR}/brelvane)

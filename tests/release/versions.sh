@@ -1,8 +1,8 @@
 #!/bin/sh
 # Every file that names the version agrees with the last entry of
 # debian/changelog, from which CMake takes it: the AppStream file lists each
-# release of the changelog with its date, newest first, and each man page
-# says the version. Run as: versions.sh SOURCE_DIR CMAKE_VERSION
+# release of the changelog with its date, newest first, each man page says
+# the version, and the example consumer asks for it. Run as: versions.sh SOURCE_DIR CMAKE_VERSION
 source_dir="$1"
 cmake_version="$2"
 passed=0
@@ -27,6 +27,11 @@ check "the version CMake built" "$cmake_version" "$last"
 metainfo="$source_dir/packaging/org.brelvane.brelvane.metainfo.xml"
 listed=$(sed -n 's/.*<release version="\([^"]*\)" date="\([^"]*\)".*/\1 \2/p' "$metainfo")
 check "the releases of the AppStream file" "$(echo "$listed" | tr '\n' ';')" "$(echo "$releases" | tr '\n' ';')"
+
+# The example consumer asks for the version's own minor release, the
+# compatibility the CMake package gives.
+asked=$(sed -n 's/^find_package(Brelvane \([0-9.]*\) REQUIRED)$/\1/p' "$source_dir/examples/consumer/CMakeLists.txt")
+check "the version examples/consumer asks for" "$asked" "${last%.*}"
 
 for page in "$source_dir"/packaging/en/*.[15] "$source_dir"/packaging/fr/*.[15]; do
     said=$(sed -n '1s/^\.TH [^ ]* [15] [^ ]* "brelvane \([^"]*\)".*/\1/p' "$page")
