@@ -139,7 +139,7 @@ void BM_WindowClickPeakMemory(benchmark::State &state) {
         firstClick =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long peak = StatusKilobytes("VmHWM");
-        const double outputBytes = 2.0 * form.Memo2->toPlainText().size();
+        const double outputBytes = 2.0 * static_cast<double>(form.Memo2->toPlainText().size());
         ratio = static_cast<double>(peak - before) * 1024 / outputBytes;
     }
     state.counters["peak_ratio"] = ratio;

@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // The streamed run of each style against the run into memory: each chunk
     // is compared with the output in memory where it falls.
-    const auto checkStreamed = [&](GenerationStyle runStyle, const GenerationRun &inMemory,
+    const auto checkStreamed = [&](const GenerationStyle &runStyle, const GenerationRun &inMemory,
                                    bool failed) {
         GenerationRun &streamedRun = runs.streamed;
         const std::u16string_view expected = inMemory.output;

@@ -15,7 +15,7 @@ struct Accessors {
 };
 
 // The accessor step of one member line, from the split that the run makes of it.
-void AddTo(Accessors &lists, std::u16string_view memberLine, GenerationStyle style,
+void AddTo(Accessors &lists, std::u16string_view memberLine, const GenerationStyle &style,
            std::u16string_view className = u"TSample") {
     NameStore names;
     const bool builder = style == kCppBuilderStyle;
@@ -23,7 +23,7 @@ void AddTo(Accessors &lists, std::u16string_view memberLine, GenerationStyle sty
                        lists.methodDeclarations, lists.implementation);
 }
 
-Accessors Add(std::u16string_view memberLine, GenerationStyle style,
+Accessors Add(std::u16string_view memberLine, const GenerationStyle &style,
               std::u16string_view className = u"TSample") {
     Accessors lists;
     AddTo(lists, memberLine, style, className);

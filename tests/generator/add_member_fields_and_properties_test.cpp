@@ -17,14 +17,14 @@ struct Appended {
 
 // The field step of one member line, from the split that the run makes of it.
 void AddTo(Appended &lists, std::u16string_view memberLine,
-           GenerationStyle style = kCppBuilderStyle) {
+           const GenerationStyle &style = kCppBuilderStyle) {
     NameStore names;
     const bool builder = style == kCppBuilderStyle;
     AddMemberFieldsAndProperties(SplitMemberLine(memberLine, builder, names), builder, lists.output,
                                  lists.eventFields, lists.publishedBlock);
 }
 
-Appended Add(std::u16string_view memberLine, GenerationStyle style = kCppBuilderStyle) {
+Appended Add(std::u16string_view memberLine, const GenerationStyle &style = kCppBuilderStyle) {
     Appended lists;
     AddTo(lists, memberLine, style);
     return lists;

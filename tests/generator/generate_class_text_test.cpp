@@ -16,7 +16,7 @@ using testing::Lines;
 const std::u16string kSeparator(kSeparatorLine);
 
 std::u16string Output(std::u16string_view className, std::u16string_view declarations,
-                      GenerationStyle style) {
+                      const GenerationStyle &style) {
     return GenerateClassText(className, declarations, style).output;
 }
 
@@ -27,7 +27,7 @@ struct Streamed {
 };
 
 Streamed Stream(std::u16string_view className, std::u16string_view declarations,
-                GenerationStyle style, GenerationRun &run) {
+                const GenerationStyle &style, GenerationRun &run) {
     Streamed streamed;
     GenerateClassText(className, declarations, style, run, [&streamed](std::u16string_view chunk) {
         streamed.output += chunk;
@@ -376,7 +376,7 @@ TEST(GenerateClassText, StreamedRunHandsTheSameOutputInChunks) {
     // A name longer than a chunk, ending in a surrogate pair.
     const std::u16string longName = u"int " + std::u16string(20'000, u'x') + u"\U0001D400";
     for (const std::u16string &declarations : {kTwoMembers, many, longName, std::u16string()}) {
-        for (GenerationStyle style : {kCppBuilderStyle, kStandardStyle}) {
+        for (const GenerationStyle &style : {kCppBuilderStyle, kStandardStyle}) {
             SCOPED_TRACE(testing::Utf8(declarations.substr(0, 40)));
             SCOPED_TRACE(std::string(PresetName(style.preset)));
             GenerationRun run;
