@@ -51,6 +51,11 @@ void Server::HandleMessage(std::string_view body) {
     } catch (const json::parse_error &error) {
         HandleDamagedMessage(body, DescribeParseError(body, error));
         return;
+    } catch (const json::exception &) {
+        // The parser's other faults, such as a number too large for a
+        // double (5e32864), leave nothing to repair.
+        SendJson(ErrorResponse(nullptr, kParseError, "le message n'est pas du JSON valide"));
+        return;
     }
     const json *version = Find(message, "jsonrpc");
     const json *method = Find(message, "method");
