@@ -46,6 +46,14 @@ function FontEnvironment(profile) {
     return { FONTCONFIG_FILE: config };
 }
 
+// Chromium writes a download's name in the characters its locale has: a C
+// locale (as in an empty environment) has no É, and TÉchantillon.h would come
+// out under another name. Without a UTF-8 locale, it is given C.UTF-8.
+function LocaleEnvironment() {
+    const locale = process.env.LC_ALL || process.env.LC_CTYPE || process.env.LANG || '';
+    return /utf-?8/i.test(locale) ? {} : { LC_ALL: 'C.UTF-8' };
+}
+
 export async function LaunchBrowser() {
     const profile = mkdtempSync(join(tmpdir(), 'brelvane-chromium-'));
     const args = [
@@ -63,7 +71,7 @@ export async function LaunchBrowser() {
         args,
         // The boxes show their scroll bars, as on the desktop.
         ignoreDefaultArgs: ['--hide-scrollbars'],
-        env: { ...process.env, ...FontEnvironment(profile) },
+        env: { ...process.env, ...LocaleEnvironment(), ...FontEnvironment(profile) },
         defaultViewport: { width: 1000, height: 800, deviceScaleFactor: 1 },
         // A machine loaded by other builds answers slowly.
         protocolTimeout: 600000,

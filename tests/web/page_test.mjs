@@ -203,14 +203,11 @@ describe('a run', () => {
                 assert.equal(await ClipboardText(page), cleaned.stdout.toString('utf8'));
                 await page.click('#DownloadMemo2');
                 await page.click('#DownloadMemo1');
-                // The browser writes the É of the names as the locale allows (a C
-                // locale has none), so the files are found by their endings.
-                const saved = (ending) => readdirSync(folder).find((n) => n.startsWith('T') && n.endsWith(ending));
-                const endings = ['chantillon.h', 'chantillon-declarations.txt'];
-                for (let tries = 0; tries < 100 && !endings.every((e) => saved(e)); ++tries)
+                const names = ['TÉchantillon.h', 'TÉchantillon-declarations.txt'];
+                for (let tries = 0; tries < 100 && !names.every((n) => readdirSync(folder).includes(n)); ++tries)
                     await new Promise((done) => setTimeout(done, 50));
-                assert.deepEqual(readFileSync(join(folder, saved(endings[0]))), cli.stdout, `output, ${lineBreak}`);
-                assert.deepEqual(readFileSync(join(folder, saved(endings[1]))), cleaned.stdout, `declarations, ${lineBreak}`);
+                assert.deepEqual(readFileSync(join(folder, names[0])), cli.stdout, `output, ${lineBreak}`);
+                assert.deepEqual(readFileSync(join(folder, names[1])), cleaned.stdout, `declarations, ${lineBreak}`);
                 for (const name of readdirSync(folder)) rmSync(join(folder, name));
             }
         } finally {
