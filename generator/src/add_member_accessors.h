@@ -19,23 +19,32 @@ struct PassedType {
     std::u16string_view after;
 };
 
-inline PassedType ReturnedType(const MemberSplit &member, const StyleTexts &texts) noexcept {
+template <typename Texts>
+PassedType ReturnedType(const MemberSplit &member, const Texts &texts) noexcept {
     if (texts.returnByReference && !member.passedByValue)
         return {u"const ", member.accessorType, texts.referenceSeparator};
     return {u"", member.accessorType, texts.valueSeparator};
 }
 
-inline PassedType ParameterType(const MemberSplit &member, const StyleTexts &texts) noexcept {
+template <typename Texts>
+PassedType ParameterType(const MemberSplit &member, const Texts &texts) noexcept {
     if (texts.passByReference && !member.passedByValue)
         return {u"const ", member.accessorType, u" &"};
     return {u"", member.accessorType, u" "};
 }
 
-// The names of one member's accessors, parameter and field.
+// The names of one member's accessors, parameter and field, each a view
+// where the style writes it as typed.
+template <typename Texts>
 struct AccessorNames {
-    CasedName getter, setter, parameter, field, signal, word;
+    decltype(Cased(std::u16string_view(), Texts::getterLetter)) getter;
+    decltype(Cased(std::u16string_view(), Texts::setterLetter)) setter;
+    decltype(Cased(std::u16string_view(), Texts::parameterLetter)) parameter;
+    decltype(Cased(std::u16string_view(), Texts::fieldLetter)) field;
+    decltype(Cased(std::u16string_view(), Texts::firstLetter)) signal;
+    decltype(Cased(std::u16string_view(), Texts::afterWordLetter)) word;
 
-    AccessorNames(const MemberSplit &member, const StyleTexts &texts) noexcept
+    AccessorNames(const MemberSplit &member, const Texts &texts) noexcept
         : getter(Cased(member.accessorName, texts.getterLetter)),
           setter(Cased(member.accessorName, texts.setterLetter)),
           parameter(Cased(member.accessorName, texts.parameterLetter)),
@@ -45,17 +54,16 @@ struct AccessorNames {
 };
 
 // The declarations, in `methodDeclarations`.
-template <typename Lines>
-void AppendAccessorDeclarations(const MemberSplit &member, const StyleTexts &texts,
+template <typename Texts, typename Lines>
+void AppendAccessorDeclarations(const MemberSplit &member, const Texts &texts,
                                 Lines &methodDeclarations) {
-    const AccessorNames n(member, texts);
+    const AccessorNames<Texts> n(member, texts);
     const PassedType out = ReturnedType(member, texts), in = ParameterType(member, texts);
-    methodDeclarations.Append(u"    ", std::u16string_view(texts.getterAttributes), out.before,
-                              out.type, out.after, texts.getterPrefix, n.getter, u"()",
-                              std::u16string_view(texts.getterQualifiers), u";");
-    methodDeclarations.Append(u"    void", std::u16string_view(texts.valueSeparator),
-                              texts.setterPrefix, n.setter, u"(", in.before, in.type, in.after,
-                              texts.parameterPrefix, n.parameter, u");");
+    methodDeclarations.Append(u"    ", texts.getterAttributes, out.before, out.type, out.after,
+                              texts.getterPrefix, n.getter, u"()", texts.getterQualifiers, u";");
+    methodDeclarations.Append(u"    void", texts.valueSeparator, texts.setterPrefix, n.setter, u"(",
+                              in.before, in.type, in.after, texts.parameterPrefix, n.parameter,
+                              u");");
     if (texts.bindable)
         methodDeclarations.Append(u"    QBindable<", member.accessorType, u"> bindable", n.word,
                                   u"();");
@@ -65,23 +73,23 @@ void AppendAccessorDeclarations(const MemberSplit &member, const StyleTexts &tex
 // style guards it, fires the change events around the assignment, or emits
 // the signal after it; a bindable property's setter only assigns, since the
 // property compares and emits by itself.
-template <typename Lines>
+template <typename Texts, typename Lines>
 void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view className,
-                               const StyleTexts &texts, Lines &implementation) {
-    const AccessorNames n(member, texts);
+                               const Texts &texts, Lines &implementation) {
+    const AccessorNames<Texts> n(member, texts);
     const PassedType out = ReturnedType(member, texts), in = ParameterType(member, texts);
-    const std::u16string_view indent = texts.bodyIndent, f = texts.fieldPrefix,
-                              p = texts.parameterPrefix;
+    const auto &indent = texts.bodyIndent;
+    const auto &f = texts.fieldPrefix;
+    const auto &p = texts.parameterPrefix;
     implementation.Append(kSeparatorLine);
     implementation.Append(out.before, out.type, out.after, className, u"::", texts.getterPrefix,
-                          n.getter, u"()", std::u16string_view(texts.getterQualifiers));
+                          n.getter, u"()", texts.getterQualifiers);
     implementation.Append(u"{");
     implementation.Append(indent, u"return ", f, n.field, u";");
     implementation.Append(u"}");
     implementation.Append(kSeparatorLine);
-    implementation.Append(u"void", std::u16string_view(texts.valueSeparator), className, u"::",
-                          texts.setterPrefix, n.setter, u"(", in.before, in.type, in.after, p,
-                          n.parameter, u")");
+    implementation.Append(u"void", texts.valueSeparator, className, u"::", texts.setterPrefix,
+                          n.setter, u"(", in.before, in.type, in.after, p, n.parameter, u")");
     implementation.Append(u"{");
     if (texts.setterGuard)
         implementation.Append(indent, u"if (", f, n.field, u" == ", p, n.parameter, u") return;");
@@ -112,9 +120,9 @@ void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view cl
 // their definitions to the implementation. A member line without a star and
 // without a space appends nothing; one whose first star is its last
 // character raises ERangeError before appending anything.
-template <typename Sections>
+template <typename Texts, typename Sections>
 void AddMemberAccessors(const MemberSplit &member, std::u16string_view className,
-                        const StyleTexts &texts, Sections &sections) {
+                        const Texts &texts, Sections &sections) {
     if (member.raisesRangeError) throw ERangeError();
     if (!member.yieldsAccessors) return;
     AppendAccessorDeclarations(member, texts, sections.template Lines<kMethodDeclarations>());

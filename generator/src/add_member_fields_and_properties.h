@@ -18,13 +18,13 @@ inline constexpr char16_t kIndent[] = u"    ";
 // stay. A guarded setter compares with the field, which therefore starts
 // value-initialized. A bindable property is a field that Qt's macro declares, of the
 // accessor type.
-template <typename Lines>
-void AppendFieldLine(const MemberSplit &member, std::u16string_view className,
-                     const StyleTexts &texts, Lines &output) {
+template <typename Texts, typename Lines>
+void AppendFieldLine(const MemberSplit &member, std::u16string_view className, const Texts &texts,
+                     Lines &output) {
     if (texts.bindable) {
         if (!member.yieldsAccessors) return;
         const std::u16string_view name = member.accessorName;
-        const CasedName field = Cased(name, texts.fieldLetter);
+        const auto field = Cased(name, texts.fieldLetter);
         if (texts.signal)
             output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY(", className, u", ",
                           member.accessorType, u", ", texts.fieldPrefix, field, u", &", className,
@@ -35,7 +35,7 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className,
         return;
     }
     if (!member.yieldsFields) return;
-    const CasedName field = Cased(member.fieldName, texts.fieldLetter);
+    const auto field = Cased(member.fieldName, texts.fieldLetter);
     if (member.pointerMember)
         output.Append(kIndent, member.fieldType, u"*", texts.fieldPrefix, field, texts.fieldEnd);
     else
@@ -43,10 +43,10 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className,
 }
 
 // The three change events, named without the stars of the member.
-template <typename Lines>
-void AppendEventLine(const MemberSplit &member, const StyleTexts &texts, Lines &eventFields) {
-    const std::u16string_view prefix = texts.fieldPrefix;
-    const CasedName n = Cased(member.propertyName, texts.afterWordLetter);
+template <typename Texts, typename Lines>
+void AppendEventLine(const MemberSplit &member, const Texts &texts, Lines &eventFields) {
+    const auto &prefix = texts.fieldPrefix;
+    const auto n = Cased(member.propertyName, texts.afterWordLetter);
     eventFields.Append(kIndent, u"TNotifyEvent ", prefix, u"Before", n, u"Change, ", prefix, u"On",
                        n, u"Change, ", prefix, u"After", n, u"Change;");
 }
@@ -55,14 +55,15 @@ void AppendEventLine(const MemberSplit &member, const StyleTexts &texts, Lines &
 // properties. The property type and name hold no space, so the only pair of
 // spaces that the lines could hold is the one around an empty name (or
 // type), and it is written as one.
-template <typename Lines>
-void AppendPropertyLines(const MemberSplit &member, const StyleTexts &texts,
-                         Lines &publishedBlock) {
+template <typename Texts, typename Lines>
+void AppendPropertyLines(const MemberSplit &member, const Texts &texts, Lines &publishedBlock) {
     const std::u16string_view n = member.propertyName;
     const std::u16string_view type = member.propertyType;
-    const std::u16string_view read = texts.getterPrefix, write = texts.setterPrefix;
-    const CasedName property = Cased(n, texts.firstLetter);
-    const CasedName getter = Cased(n, texts.getterLetter), setter = Cased(n, texts.setterLetter);
+    const auto &read = texts.getterPrefix;
+    const auto &write = texts.setterPrefix;
+    const auto property = Cased(n, texts.firstLetter);
+    const auto getter = Cased(n, texts.getterLetter);
+    const auto setter = Cased(n, texts.setterLetter);
     if (type.empty() && n.empty())
         publishedBlock.Append(kIndent, u"__property  = {read=", read, u", write=", write, u"};");
     else if (type.empty() || n.empty())
@@ -72,8 +73,8 @@ void AppendPropertyLines(const MemberSplit &member, const StyleTexts &texts,
         publishedBlock.Append(kIndent, u"__property ", type, u" ", property, u" = {read=", read,
                               getter, u", write=", write, setter, u"};");
     if (!texts.beforeOnAfter) return;
-    const std::u16string_view f = texts.fieldPrefix;
-    const CasedName e = Cased(n, texts.afterWordLetter);
+    const auto &f = texts.fieldPrefix;
+    const auto e = Cased(n, texts.afterWordLetter);
     publishedBlock.Append(kIndent, u"__property TNotifyEvent Before", e, u"Change = {read=", f,
                           u"Before", e, u"Change, write=", f, u"Before", e, u"Change};");
     publishedBlock.Append(kIndent, u"__property TNotifyEvent On", e, u"Change = {read=", f, u"On",
@@ -84,16 +85,16 @@ void AppendPropertyLines(const MemberSplit &member, const StyleTexts &texts,
 
 // The Q_PROPERTY of a member with accessors, named as its getter would be
 // without a prefix.
-template <typename Lines>
-void AppendQPropertyLine(const MemberSplit &member, const StyleTexts &texts, Lines &qProperties) {
+template <typename Texts, typename Lines>
+void AppendQPropertyLine(const MemberSplit &member, const Texts &texts, Lines &qProperties) {
     const std::u16string_view name = member.accessorName;
-    const CasedName property = Cased(name, texts.firstLetter);
+    const auto property = Cased(name, texts.firstLetter);
     const std::u16string_view notify = texts.signal ? u" NOTIFY " : u"";
-    const CasedName signal = texts.signal ? property : CasedName{};
+    const auto signal = texts.signal ? property : decltype(property){};
     const std::u16string_view changed = texts.signal ? u"Changed" : u"";
     const std::u16string_view bindable = texts.bindable ? u" BINDABLE bindable" : u"";
-    const CasedName bindableName =
-        texts.bindable ? Cased(name, texts.afterWordLetter) : CasedName{};
+    const auto word = Cased(name, texts.afterWordLetter);
+    const auto bindableName = texts.bindable ? word : decltype(word){};
     qProperties.Append(kIndent, u"Q_PROPERTY(", member.accessorType, u" ", property, u" READ ",
                        texts.getterPrefix, Cased(name, texts.getterLetter), u" WRITE ",
                        texts.setterPrefix, Cased(name, texts.setterLetter), notify, signal, changed,
@@ -104,9 +105,9 @@ void AppendQPropertyLine(const MemberSplit &member, const StyleTexts &texts, Lin
 // properties to their sections, as the style has them. A member line without
 // a space has no field, events or published properties; one without
 // accessors has no Q_PROPERTY and no signal.
-template <typename Sections>
+template <typename Texts, typename Sections>
 void AddMemberFieldsAndProperties(const MemberSplit &member, std::u16string_view className,
-                                  const StyleTexts &texts, Sections &sections) {
+                                  const Texts &texts, Sections &sections) {
     AppendFieldLine(member, className, texts, sections.template Lines<kFields>());
     if (member.yieldsFields) {
         if (texts.beforeOnAfter)

@@ -13,8 +13,8 @@ inline constexpr char16_t kSeparatorLine[] =
     u"//---------------------------------------------------------------------------";
 
 // The class head up to its first section label; a QObject starts with Q_OBJECT.
-template <typename Lines>
-void AppendClassHead(std::u16string_view className, const StyleTexts &texts, Lines &output) {
+template <typename Texts, typename Lines>
+void AppendClassHead(std::u16string_view className, const Texts &texts, Lines &output) {
     output.Append(kSeparatorLine);
     if (texts.qtObject) {
         output.Append(u"class ", className, u" : public QObject");
@@ -27,8 +27,8 @@ void AppendClassHead(std::u16string_view className, const StyleTexts &texts, Lin
 }
 
 // The constructor and destructor declarations; a QObject takes its parent.
-template <typename Lines>
-void AppendConstructorDeclarations(std::u16string_view className, const StyleTexts &texts,
+template <typename Texts, typename Lines>
+void AppendConstructorDeclarations(std::u16string_view className, const Texts &texts,
                                    Lines &methodDeclarations) {
     if (texts.qtObject) {
         methodDeclarations.Append(u"    explicit ", className, u"(QObject *parent = nullptr);");
@@ -40,13 +40,13 @@ void AppendConstructorDeclarations(std::u16string_view className, const StyleTex
 }
 
 // The constructor and destructor definitions.
-template <typename Lines>
-void AppendConstructorDefinitions(std::u16string_view className, const StyleTexts &texts,
+template <typename Texts, typename Lines>
+void AppendConstructorDefinitions(std::u16string_view className, const Texts &texts,
                                   Lines &implementation) {
     implementation.Append(kSeparatorLine);
     if (texts.qtObject) {
         implementation.Append(className, u"::", className, u"(QObject *parent)");
-        implementation.Append(std::u16string_view(texts.bodyIndent), u": QObject(parent)");
+        implementation.Append(texts.bodyIndent, u": QObject(parent)");
     } else {
         implementation.Append(className, u"::", className, u"()");
     }
@@ -61,8 +61,8 @@ void AppendConstructorDefinitions(std::u16string_view className, const StyleText
 }
 
 // Appends the lines of a section that do not depend on the members.
-template <typename Lines>
-void AppendFixedLines(Section section, std::u16string_view className, const StyleTexts &texts,
+template <typename Texts, typename Lines>
+void AppendFixedLines(Section section, std::u16string_view className, const Texts &texts,
                       Lines &lines) {
     switch (section) {
         case kClassHead:

@@ -12,6 +12,7 @@
 #include "member_list.h"
 #include "member_split.h"
 #include "output_sections.h"
+#include "preset_texts.h"
 #include "style_texts.h"
 
 namespace brelvane {
@@ -45,8 +46,8 @@ std::size_t Characters(const SectionSizes &sizes, std::span<const Section> secti
 }
 
 // Writes one section of the members, through the member steps themselves.
-template <Section section, typename Lines>
-void WriteMemberSection(std::u16string_view className, const StyleTexts &texts,
+template <Section section, typename Texts, typename Lines>
+void WriteMemberSection(std::u16string_view className, const Texts &texts,
                         const MemberList &members, Lines &lines) {
     WrittenSection<section, Lines> written{lines, {}};
     for (const MemberSplit &member : members) {
@@ -58,8 +59,8 @@ void WriteMemberSection(std::u16string_view className, const StyleTexts &texts,
 }
 
 // Writes one section, from the class name or from the member splits.
-template <typename Lines>
-void WriteSection(Section section, std::u16string_view className, const StyleTexts &texts,
+template <typename Texts, typename Lines>
+void WriteSection(Section section, std::u16string_view className, const Texts &texts,
                   const MemberList &members, Lines &lines) {
     switch (section) {
         case kQProperties:
@@ -84,10 +85,10 @@ void WriteSection(Section section, std::u16string_view className, const StyleTex
 // Writes the sections named, in that order. A section measured empty, such
 // as the event fields of the "Standard" style, is not visited: its members
 // would be read for nothing.
-template <typename Lines>
+template <typename Texts, typename Lines>
 void WriteSections(std::span<const Section> sections, const SectionSizes &sizes,
-                   std::u16string_view className, const StyleTexts &texts,
-                   const MemberList &members, Lines &lines) {
+                   std::u16string_view className, const Texts &texts, const MemberList &members,
+                   Lines &lines) {
     for (const Section section : sections)
         if (sizes[section].Characters() != 0)
             WriteSection(section, className, texts, members, lines);
@@ -129,7 +130,16 @@ public:
             memory.className.assign(className);
             CleanDeclarations(declarations, memory.cleaning);
             run.cleanedDeclarations.swap(memory.cleaning);
-            Generate(StyleTexts(style), memory, run, sink);
+            // A preset writes with its texts as constants; any other style with
+            // the texts it prepares.
+            if (style == kCppBuilderStyle)
+                Generate(BuilderTexts(), memory, run, sink);
+            else if (style == kStandardStyle)
+                Generate(StandardTexts(), memory, run, sink);
+            else if (style == kQtStyle)
+                Generate(QtTexts(), memory, run, sink);
+            else
+                Generate(StyleTexts(style), memory, run, sink);
         } catch (const ERangeError &) {
             throw;
         } catch (...) {
@@ -139,7 +149,8 @@ public:
     }
 
 private:
-    static void Generate(const StyleTexts &texts, GenerationRun::Memory &memory, GenerationRun &run,
+    template <typename Texts>
+    static void Generate(const Texts &texts, GenerationRun::Memory &memory, GenerationRun &run,
                          const OutputSink *sink) {
         const std::u16string_view className = memory.className;
         const SectionOrder &order = texts.qtObject ? kQObjectSectionOrder : kSectionOrder;
@@ -152,14 +163,15 @@ private:
 
         std::size_t failingLineStart = 0;
         try {
-            ForEachMemberLine(run.cleanedDeclarations, [&](std::u16string_view memberLine,
-                                                           std::size_t lineStart) {
-                failingLineStart = lineStart;
-                const MemberSplit member = SplitMemberLine(memberLine, texts, memory.names);
-                memory.members.Add(member);
-                AddMemberFieldsAndProperties(member, className, texts, measured);
-                AddMemberAccessors(member, className, texts, measured);
-            });
+            ForEachMemberLine(run.cleanedDeclarations,
+                              [&](std::u16string_view memberLine, std::size_t lineStart) {
+                                  failingLineStart = lineStart;
+                                  const MemberSplit member = SplitMemberLine(
+                                      memberLine, SplitPartsOf(texts), memory.names);
+                                  memory.members.Add(member);
+                                  AddMemberFieldsAndProperties(member, className, texts, measured);
+                                  AddMemberAccessors(member, className, texts, measured);
+                              });
         } catch (const ERangeError &) {
             WriteInto(run.output, Characters(sizes, kSectionsOnRangeError), [&](LineList &lines) {
                 WriteSections(kSectionsOnRangeError, sizes, className, texts, memory.members,

@@ -42,8 +42,7 @@ char16_t *NameStore::Allocate(std::size_t count) {
     return start;
 }
 
-MemberSplit SplitMemberLine(std::u16string_view memberLine, const StyleTexts &texts,
-                            NameStore &names) {
+MemberSplit SplitMemberLine(std::u16string_view memberLine, SplitParts parts, NameStore &names) {
     MemberSplit split;
     constexpr std::size_t npos = std::u16string_view::npos;
     const auto find = [memberLine](std::size_t at) { return at == memberLine.size() ? npos : at; };
@@ -58,7 +57,7 @@ MemberSplit SplitMemberLine(std::u16string_view memberLine, const StyleTexts &te
         // The type part keeps its final space: its stars can only stand before it.
         split.fieldType = star < space ? names.Without<u'*'>(typePart) : typePart;
         split.fieldName = split.pointerMember ? PointerNamePart(namePart) : namePart;
-        if (texts.published || texts.beforeOnAfter) {
+        if (parts.propertyParts) {
             const std::u16string_view bareType =
                 split.fieldType.substr(0, split.fieldType.size() - 1);
             split.propertyType =
@@ -83,7 +82,7 @@ MemberSplit SplitMemberLine(std::u16string_view memberLine, const StyleTexts &te
         split.accessorName = names.Without<u' '>(memberLine.substr(space + 1));
         split.yieldsAccessors = true;
     }
-    if (split.yieldsAccessors && (texts.passByReference || texts.returnByReference))
+    if (split.yieldsAccessors && parts.passing)
         split.passedByValue = IsPassedByValue(split.accessorType);
     return split;
 }

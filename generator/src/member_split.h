@@ -104,15 +104,30 @@ void ForEachMemberLine(std::u16string_view text, Visit &&visit) {
     }
 }
 
+// The parts of a member line that a style shows besides the field and the
+// accessors.
+struct SplitParts {
+    // The property type and name, of the published properties and events.
+    bool propertyParts = false;
+    // Whether the accessor type is passed by value, for a style that passes
+    // class types by const reference.
+    bool passing = false;
+};
+
+template <typename Texts>
+constexpr SplitParts SplitPartsOf(const Texts &texts) noexcept {
+    return {texts.published || texts.beforeOnAfter,
+            texts.passByReference || texts.returnByReference};
+}
+
 // Splits one member line once for both steps. The parts that the style
 // does not show are left empty.
-MemberSplit SplitMemberLine(std::u16string_view memberLine, const StyleTexts &texts,
-                            NameStore &names);
+MemberSplit SplitMemberLine(std::u16string_view memberLine, SplitParts parts, NameStore &names);
 
 // The same in the "C++Builder" style, or in the "Standard" one.
 inline MemberSplit SplitMemberLine(std::u16string_view memberLine, bool builderStyle,
                                    NameStore &names) {
-    return SplitMemberLine(memberLine, PresetTexts(builderStyle), names);
+    return SplitMemberLine(memberLine, SplitPartsOf(PresetTexts(builderStyle)), names);
 }
 
 }  // namespace brelvane

@@ -22,6 +22,14 @@ inline CasedName Cased(std::u16string_view name, FirstLetter letter) noexcept {
     return {name, first};
 }
 
+// Every name as typed, known when the program is built: the names are then
+// written as the views they are.
+struct AsTypedLetter {};
+
+constexpr std::u16string_view Cased(std::u16string_view name, AsTypedLetter) noexcept {
+    return name;
+}
+
 // The first letter of a name written after `prefix`: a name that starts a
 // word is in lower case under LowerFirst, one that follows a letter or a
 // digit gets a capital ("count", "m_count", "setCount").

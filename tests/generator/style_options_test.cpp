@@ -48,7 +48,7 @@ void VerifyOption(std::string_view styleFile, std::initializer_list<Section> sho
         SCOPED_TRACE(testing::Utf8(c.memberLine));
         NameStore names;
         MemberSections lines;
-        const MemberSplit member = SplitMemberLine(c.memberLine, texts, names);
+        const MemberSplit member = SplitMemberLine(c.memberLine, SplitPartsOf(texts), names);
         AddMemberFieldsAndProperties(member, u"T", texts, lines);
         AddMemberAccessors(member, u"T", texts, lines);
         std::u16string text;
