@@ -94,25 +94,32 @@ void WriteSections(std::span<const Section> sections, const SectionSizes &sizes,
             WriteSection(section, className, texts, members, lines);
 }
 
-// Makes `text` exactly `size` characters long for the caller to overwrite,
-// writing as few characters as it can before.
-void ResizeForOverwrite(std::u16string &text, std::size_t size) {
-    if (size > text.max_size()) throw std::bad_alloc();
-    // Kept characters would be copied by a reallocation for nothing.
-    if (text.capacity() < size) text.clear();
-    text.resize(size);
-}
-
-template <typename Write>
-void WriteInto(std::u16string &text, std::size_t size, Write write) {
-    ResizeForOverwrite(text, size);
-    LineList lines(text.data(), text.data() + size);
-    write(lines);
-}
-
 // Characters handed to a sink at a time: small enough to stay in the
 // processor's cache between the writer and the sink.
 constexpr std::size_t kChunkSize = 8192;
+
+// Writes a text of exactly `size` characters into `text`. A text as long or
+// longer is cut to size and overwritten in place. A shorter one would first
+// be filled with zeros by a resize, which for a fresh run costs as much as
+// writing the text: the text is then written in chunks appended to room
+// reserved for it, and each character is written to memory once.
+template <typename Write>
+void WriteInto(std::u16string &text, std::size_t size, Write write) {
+    if (size > text.max_size()) throw std::bad_alloc();
+    if (text.size() >= size) {
+        text.resize(size);
+        LineList lines(text.data(), text.data() + size);
+        write(lines);
+        return;
+    }
+    text.clear();
+    text.reserve(size);
+    const OutputSink append = [&text](std::u16string_view chunk) { text.append(chunk); };
+    char16_t chunk[kChunkSize];
+    LineList lines(chunk, chunk + kChunkSize, &append);
+    write(lines);
+    lines.Flush();
+}
 
 }  // namespace
 
