@@ -136,11 +136,15 @@ export async function ClipboardText(page) {
     });
 }
 
-// Runs brelvane-cli on `input` and resolves to its exit code and its outputs.
-export function RunCli(args, input) {
-    const cli = process.env.BRELVANE_CLI ?? resolve('build/cli/brelvane-cli');
+export function CliPath() {
+    return process.env.BRELVANE_CLI ?? resolve('build/cli/brelvane-cli');
+}
+
+// Runs brelvane-cli on `input` (in the folder `cwd`, or the current one) and
+// resolves to its exit code and its outputs.
+export function RunCli(args, input, { cwd } = {}) {
     return new Promise((done, fail) => {
-        const child = spawn(cli, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+        const child = spawn(CliPath(), args, { cwd, stdio: ['pipe', 'pipe', 'pipe'] });
         const out = [];
         const err = [];
         child.stdout.on('data', (chunk) => out.push(chunk));
