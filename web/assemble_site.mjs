@@ -14,7 +14,7 @@ const wasm = gzipSync(readFileSync(generatorPath.replace(/\.js$/, '.wasm')), { l
 const generator = `${read(generatorPath)}\nconst kGeneratorWasm = '${wasm.toString('base64')}';\n` +
     read(join(sourceDir, 'wasm_loader.js'));
 const api = read(join(sourceDir, 'generator_api.js'));
-const pageScripts = ['line_view.js', 'error_box.js', 'page.js'].map((name) => read(join(sourceDir, 'page', name)));
+const pageScripts = ['line_view.js', 'error_box.js', 'style_file.js', 'page.js'].map((name) => read(join(sourceDir, 'page', name)));
 
 const module = `${generator}\n${api}\nexport { generate, createGenerator };\n`;
 const script = `(() => {\n'use strict';\nconst scriptStartedAt = performance.now();\n${generator}\n${api}\n${pageScripts.join('\n')}\n})();\n`;

@@ -24,9 +24,9 @@ class GeneratorRun {
 
     // Runs one generation in `style`: a preset's name ('builder', 'standard'
     // or 'qt') or else the text of a .brelvane. The cleaned declarations come
-    // back as text, and where a refused style text failed (failedStyleLine
-    // and failedStyleColumn, from 0, or null); the output stays in the
-    // generator's memory (lineCount, Line, Text, Bytes).
+    // back as text, and whether the style text was refused (styleRefused) and
+    // where (failedStyleLine and failedStyleColumn, from 0, or null); the
+    // output stays in the generator's memory (lineCount, Line, Text, Bytes).
     Generate(className, declarations, style) {
         const m = this.module;
         const room = (className.length + declarations.length + style.length) * 3;
@@ -42,6 +42,7 @@ class GeneratorRun {
         return {
             cleanedDeclarations: this.Text(kCleanedDeclarations, 'crlf'),
             failedMemberLine: orNull(m._brelvane_run_failed_member_line(this.run)),
+            styleRefused: m._brelvane_run_style_refused(this.run) === 1,
             failedStyleLine: orNull(m._brelvane_run_failed_style_line(this.run)),
             failedStyleColumn: orNull(m._brelvane_run_failed_style_column(this.run)),
             error: succeeded ? null : this.ReadMessage(),
@@ -115,10 +116,10 @@ let sharedRun = null;
 
 // Generates the class `className` from `declarations` in `style`: a preset's
 // name ('builder', 'standard' or 'qt') or else the text of a .brelvane.
-// Resolves to {cleanedDeclarations, output, failedMemberLine,
+// Resolves to {cleanedDeclarations, output, failedMemberLine, styleRefused,
 // failedStyleLine, failedStyleColumn, error}: the texts with CR LF line
-// breaks, the failing member line and the place where a style text was
-// refused, counted from 0 (or null), and the error's message when the run
+// breaks, the failing member line, whether the style text was refused and
+// where, counted from 0 (or null), and the error's message when the run
 // failed (or null).
 async function generate(className, declarations, style = 'builder') {
     sharedRun ??= await createGenerator();

@@ -30,6 +30,7 @@ char *WebRun::InputBuffer(std::size_t size) {
 bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
                       std::size_t styleBytes) {
     message_.clear();
+    styleRefused_ = false;
     failedStyleLine_ = -1;
     failedStyleColumn_ = -1;
     // A run refused before it starts leaves no text of an earlier one.
@@ -78,6 +79,7 @@ std::optional<GenerationStyle> WebRun::ReadStyle(std::string_view style) {
     if (result.style) return std::move(result.style);
     const StyleFileError &error = *result.error;
     message_ = error.Message();
+    styleRefused_ = true;
     if (error.line > 0) {
         failedStyleLine_ = static_cast<std::int32_t>(error.line - 1);
         failedStyleColumn_ = static_cast<std::int32_t>(error.column - 1);

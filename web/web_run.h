@@ -40,9 +40,10 @@ public:
     const std::string &Message() const noexcept { return message_; }
     // The member line (from 0) that ended the last run, or -1.
     std::int32_t FailedMemberLine() const noexcept;
-    // Where the style text of the last run was refused: its line and column
-    // (from 0, the column in characters), or -1 when it was not refused or
-    // the refusal concerns the whole text.
+    // Whether the style text of the last run was refused, and where: its
+    // line and column (from 0, the column in characters), or -1 when it was
+    // not refused or the refusal concerns the whole text.
+    bool StyleRefused() const noexcept { return styleRefused_; }
     std::int32_t FailedStyleLine() const noexcept { return failedStyleLine_; }
     std::int32_t FailedStyleColumn() const noexcept { return failedStyleColumn_; }
 
@@ -75,6 +76,7 @@ private:
     std::string encoded_;
     std::vector<std::uint32_t> lineStarts_{0, 2};
     std::size_t longestLine_ = 0;
+    bool styleRefused_ = false;
     std::int32_t failedStyleLine_ = -1;
     std::int32_t failedStyleColumn_ = -1;
 };

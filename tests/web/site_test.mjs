@@ -156,6 +156,7 @@ describe('brelvane.mjs', () => {
                     cleanedDeclarations: cleaned.stdout.toString('utf8'),
                     output: cli.stdout.toString('utf8'),
                     failedMemberLine: null,
+                    styleRefused: false,
                     failedStyleLine: null,
                     failedStyleColumn: null,
                     error: null,
@@ -177,7 +178,7 @@ describe('brelvane.mjs', () => {
             const refused = await RunCli(['--style-file=.brelvane'], 'int A', { cwd: styleFolder });
             assert.equal(refused.code, 2);
             assert.deepEqual(results[cases.length + 1], {
-                cleanedDeclarations: '', output: '', failedMemberLine: null, failedStyleLine: 2, failedStyleColumn: 10,
+                cleanedDeclarations: '', output: '', failedMemberLine: null, styleRefused: true, failedStyleLine: 2, failedStyleColumn: 10,
                 error: refused.stderr.replace(/^brelvane-cli: /, '').trimEnd(),
             });
             assert.match(refused.stderr, /^brelvane-cli: \.brelvane:3:11: « Noexcept » : /);

@@ -153,6 +153,7 @@ TEST(WebRun, RefusesAStyleTextAtItsLineAndColumnAndGeneratesNothing) {
         WebRun run;
         ASSERT_TRUE(Generate(run, "TSample", "int Count", "standard"));
         EXPECT_FALSE(Generate(run, "TSample", "int Count", c.style));
+        EXPECT_TRUE(run.StyleRefused());
         EXPECT_EQ(c.line, run.FailedStyleLine());
         EXPECT_EQ(c.column, run.FailedStyleColumn());
         EXPECT_EQ(c.message, run.Message());
@@ -160,9 +161,20 @@ TEST(WebRun, RefusesAStyleTextAtItsLineAndColumnAndGeneratesNothing) {
         EXPECT_EQ(std::vector<std::u16string>{u""}, OutputLines(run));
         // The next run starts afresh.
         EXPECT_TRUE(Generate(run, "TSample", "int Count", "builder"));
+        EXPECT_FALSE(run.StyleRefused());
         EXPECT_EQ(-1, run.FailedStyleLine());
         EXPECT_EQ(-1, run.FailedStyleColumn());
     }
+}
+
+TEST(WebRun, RefusesAStyleTextLargerThanAStyleFileAsAWhole) {
+    WebRun run;
+    const std::string style = "# " + std::string(kStyleFileMaxBytes, 'x') + "\n";
+    EXPECT_FALSE(Generate(run, "TSample", "int Count", style));
+    EXPECT_TRUE(run.StyleRefused());
+    EXPECT_EQ(-1, run.FailedStyleLine());
+    EXPECT_EQ(-1, run.FailedStyleColumn());
+    EXPECT_EQ(".brelvane: fichier de style trop grand (65536 octets au plus)", run.Message());
 }
 
 TEST(WebRun, RefusesInputThatIsNotUtf8AnUnknownStyleOrInputLongerThanItsBuffer) {
