@@ -13,6 +13,21 @@ import {
 
 const kRangeErrorBoxText = "Erreur de vérification d'étendue.";
 
+// The window's layout table, row by row: control, left, top, width, height,
+// in the client area at 96 dpi; the client area itself, and Button2 against
+// its right edge at its full height.
+const kLayoutTable = [
+    ['TForm1', 0, 0, 320, 547],
+    ['Label1', 8, 8, 89, 17],
+    ['Label2', 8, 40, 73, 17],
+    ['Edit1', 103, 8, 121, 21],
+    ['Memo1', 103, 35, 186, 238],
+    ['Button1', 8, 248, 75, 25],
+    ['Memo2', 104, 288, 185, 251],
+    ['RadioGroup1', 8, 177, 89, 65],
+    ['Button2', 304, 0, 16, 547],
+];
+
 let browser;
 before(async () => { browser = await LaunchBrowser(); });
 after(async () => { await CloseBrowser(browser); });
@@ -49,21 +64,12 @@ async function DrawnLines(page) {
 describe('the window', () => {
     test('its controls lie at the places and sizes of the layout table, at any zoom', async () => {
         const page = await FreshPage();
-        const table = {
-            TForm1: [0, 0, 320, 547],
-            Label1: [8, 8, 89, 17],
-            Label2: [8, 40, 73, 17],
-            Edit1: [103, 8, 121, 21],
-            Memo1: [103, 35, 186, 238],
-            Button1: [8, 248, 75, 25],
-            Memo2: [104, 288, 185, 251],
-            RadioGroup1: [8, 177, 89, 65],
-            Button2: [304, 0, 16, 547],
-        };
         for (const scale of [1, 1.5, 2]) {
             await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: scale });
-            for (const [id, place] of Object.entries(table))
-                assert.deepEqual(await PlaceInClientArea(page, id), place, `${id} at scale ${scale}`);
+            for (const [id, left, top, width, height] of kLayoutTable) {
+                assert.deepEqual(await PlaceInClientArea(page, id), [left, top, width, height],
+                    `${id} at scale ${scale}`);
+            }
         }
         assert.deepEqual(await page.$$eval('#TForm1 [id]', (all) => all.map((e) => e.id)),
             ['Label1', 'Label2', 'Edit1', 'Memo1', 'Button1', 'Memo2', 'RadioGroup1',
