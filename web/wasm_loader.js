@@ -5,7 +5,11 @@
 // it as it streams, from a response made here, never fetched.
 
 function GeneratorWasmStream() {
-    const gzipped = Uint8Array.from(atob(kGeneratorWasm), (character) => character.charCodeAt(0));
+    // A plain loop: Uint8Array.from with a mapping function took about
+    // 100 ms here on a loaded machine, the loop a few.
+    const text = atob(kGeneratorWasm);
+    const gzipped = new Uint8Array(text.length);
+    for (let at = 0; at < text.length; ++at) gzipped[at] = text.charCodeAt(at);
     return new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip'));
 }
 
