@@ -52,7 +52,7 @@ BRELVANE_FRESH_PACKAGES="mmdebstrap git mount"
 # The web page (scripts/web) and its tests: Debian's emscripten compiles the
 # generator to WebAssembly, Node.js assembles the site and drives Chromium,
 # headless, through puppeteer-core from npm.
-BRELVANE_WEB_PACKAGES="emscripten chromium nodejs"
+BRELVANE_WEB_PACKAGES="emscripten chromium nodejs dpkg-dev"
 
 # The format and static checks of .ci/run.
 BRELVANE_CHECK_PACKAGES="clang-format-14 clang-tidy-14"
@@ -95,9 +95,38 @@ ensure_web_packages() {
     command -v npm >/dev/null 2>&1 || ensure_packages npm
 }
 
+# The source of the yaml-cpp that the native build links (libyaml-cpp-dev), of
+# the same Debian version, for the web build to compile to WebAssembly: apt-get
+# source fetches Debian's source package through an apt configuration of the
+# folder's own, so that the machine's sources stay as they are, and dpkg-source
+# unpacks it with Debian's patches into build-yaml-cpp/source.
+ensure_web_yaml_cpp_source() {
+    yaml_version=$(dpkg-query -W -f='${source:Version}' libyaml-cpp-dev)
+    yaml_folder="$(pwd)/build-yaml-cpp"
+    if [ -f "$yaml_folder/source/CMakeLists.txt" ] &&
+        [ "$(cat "$yaml_folder/source-version" 2>/dev/null)" = "$yaml_version" ]; then
+        return 0
+    fi
+    echo "Source de yaml-cpp $yaml_version (Debian) pour la page web"
+    rm -rf "$yaml_folder"
+    mkdir -p "$yaml_folder/apt/lists/partial" "$yaml_folder/apt/cache/archives/partial" "$yaml_folder/download"
+    yaml_codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian $yaml_codename main" \
+        > "$yaml_folder/apt/sources.list"
+    set -- -o "Dir::Etc::SourceList=$yaml_folder/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+        -o "Dir::State::Lists=$yaml_folder/apt/lists" -o "Dir::Cache=$yaml_folder/apt/cache" \
+        -o APT::Sandbox::User=root
+    apt-get "$@" -qq update
+    (cd "$yaml_folder/download" && apt-get "$@" -qq source --download-only "yaml-cpp=$yaml_version")
+    dpkg-source -x "$yaml_folder"/download/yaml-cpp_*.dsc "$yaml_folder/source" > "$yaml_folder/unpack.log" 2>&1 ||
+        { cat "$yaml_folder/unpack.log" >&2; return 1; }
+    echo "$yaml_version" > "$yaml_folder/source-version"
+}
+
 # Builds the static site build-web/ (index.html and brelvane.mjs) through the
 # web preset; its CMake folder is build-wasm.
 build_web() {
+    ensure_web_yaml_cpp_source
     build_in web
 }
 

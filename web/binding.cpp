@@ -28,6 +28,13 @@ const char *brelvane_run_message(WebRun *run) { return run->Message().c_str(); }
 
 std::int32_t brelvane_run_failed_member_line(WebRun *run) { return run->FailedMemberLine(); }
 
+// 1 when the style text of the last run was refused, else 0.
+int brelvane_run_style_refused(WebRun *run) { return run->StyleRefused() ? 1 : 0; }
+
+std::int32_t brelvane_run_failed_style_line(WebRun *run) { return run->FailedStyleLine(); }
+
+std::int32_t brelvane_run_failed_style_column(WebRun *run) { return run->FailedStyleColumn(); }
+
 // Encodes a text (0 the cleaned declarations, 1 the output) with a line break
 // (0 CR LF, 1 LF) and returns its size; brelvane_run_encoded gives its bytes.
 std::size_t brelvane_run_encode(WebRun *run, int text, int lineBreak) {

@@ -22,9 +22,11 @@ class GeneratorRun {
         this.run = module._brelvane_run_create();
     }
 
-    // Runs one generation in the style named `style` ('builder' or
-    // 'standard'). The cleaned declarations come back as text; the output
-    // stays in the generator's memory (lineCount, Line, Text, Bytes).
+    // Runs one generation in `style`: a preset's name ('builder', 'standard'
+    // or 'qt') or else the text of a .brelvane. The cleaned declarations come
+    // back as text, and whether the style text was refused (styleRefused) and
+    // where (failedStyleLine and failedStyleColumn, from 0, or null); the
+    // output stays in the generator's memory (lineCount, Line, Text, Bytes).
     Generate(className, declarations, style) {
         const m = this.module;
         const room = (className.length + declarations.length + style.length) * 3;
@@ -36,10 +38,13 @@ class GeneratorRun {
         const styleName = kUtf8Encoder.encodeInto(style, heap.subarray(name.written + typed.written));
         const succeeded = m._brelvane_run_generate(
             this.run, name.written, typed.written, styleName.written);
-        const failedMemberLine = m._brelvane_run_failed_member_line(this.run);
+        const orNull = (place) => (place < 0 ? null : place);
         return {
             cleanedDeclarations: this.Text(kCleanedDeclarations, 'crlf'),
-            failedMemberLine: failedMemberLine < 0 ? null : failedMemberLine,
+            failedMemberLine: orNull(m._brelvane_run_failed_member_line(this.run)),
+            styleRefused: m._brelvane_run_style_refused(this.run) === 1,
+            failedStyleLine: orNull(m._brelvane_run_failed_style_line(this.run)),
+            failedStyleColumn: orNull(m._brelvane_run_failed_style_column(this.run)),
             error: succeeded ? null : this.ReadMessage(),
         };
     }
@@ -98,7 +103,7 @@ let generatorModule = null;
 
 // Resolves to the generator's module, compiled once.
 function LoadGenerator() {
-    generatorModule ??= createBrelvaneModule();
+    generatorModule ??= CreateGeneratorModule();
     return generatorModule;
 }
 
@@ -109,17 +114,15 @@ async function createGenerator() {
 
 let sharedRun = null;
 
-// Generates the class `className` from `declarations` in `style` ('builder'
-// or 'standard'). Resolves to {cleanedDeclarations, output, failedMemberLine,
-// error}: the texts with CR LF line breaks, the failing member line counted
-// from 0 (or null), and the error's message when the run failed (or null).
+// Generates the class `className` from `declarations` in `style`: a preset's
+// name ('builder', 'standard' or 'qt') or else the text of a .brelvane.
+// Resolves to {cleanedDeclarations, output, failedMemberLine, styleRefused,
+// failedStyleLine, failedStyleColumn, error}: the texts with CR LF line
+// breaks, the failing member line, whether the style text was refused and
+// where, counted from 0 (or null), and the error's message when the run
+// failed (or null).
 async function generate(className, declarations, style = 'builder') {
     sharedRun ??= await createGenerator();
     const result = sharedRun.Generate(String(className), String(declarations), String(style));
-    return {
-        cleanedDeclarations: result.cleanedDeclarations,
-        output: sharedRun.Text(kOutput, 'crlf'),
-        failedMemberLine: result.failedMemberLine,
-        error: result.error,
-    };
+    return { ...result, output: sharedRun.Text(kOutput, 'crlf') };
 }

@@ -1,4 +1,4 @@
-// The wasm is inside this script (a data URI): hiding fetch makes the loader
-// decode it in place, so that loading the generator never makes a request,
-// which the page's Content-Security-Policy would refuse.
+// The wasm is inside the script (wasm_loader.js): hiding fetch makes sure that
+// loading the generator never makes a request, which the page's
+// Content-Security-Policy would refuse.
 var fetch;

@@ -1,6 +1,7 @@
 // Takes the web page's pictures in FOLDER: web-page.png, the page after a run
-// on the bundled example, widened with its toggle, and web-error-box.png, the
-// error box of a declaration that cannot be generated.
+// on the bundled example, widened with its toggle, web-error-box.png, the
+// error box of a declaration that cannot be generated, and
+// web-style-error.png, a .brelvane beside the window refused at its line.
 // Usage: node web/screenshots.mjs EXAMPLE FOLDER (scripts/screenshot-web)
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -28,6 +29,14 @@ try {
     await page.waitForSelector('#ErrorBox[open]');
     await page.mouse.move(0, 0);
     await page.screenshot({ path: join(folder, 'web-error-box.png') });
+
+    await page.keyboard.press('Enter');
+    await page.$eval('#Memo1', (memo) => { memo.value = ''; });
+    await page.type('#Memo1', 'int Count\nQString Nom');
+    await page.type('#StyleText', 'BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: peut-être\n');
+    await AfterRun(page, () => page.click('#Button1'));
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: join(folder, 'web-style-error.png') });
     await page.close();
 } finally {
     await CloseBrowser(browser);

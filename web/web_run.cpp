@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "line_breaks.h"
 
@@ -29,6 +30,9 @@ char *WebRun::InputBuffer(std::size_t size) {
 bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
                       std::size_t styleBytes) {
     message_.clear();
+    styleRefused_ = false;
+    failedStyleLine_ = -1;
+    failedStyleColumn_ = -1;
     // A run refused before it starts leaves no text of an earlier one.
     run_.cleanedDeclarations.clear();
     run_.output.clear();
@@ -41,13 +45,14 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
             throw Exception(u"Entrée plus longue que sa mémoire");
         const std::string_view styleName =
             input.substr(classNameBytes + declarationBytes, styleBytes);
-        const std::optional<StylePreset> preset = ParsePresetName(styleName);
-        if (!preset) throw Exception(u"Style inconnu : " + DecodeInput(styleName));
-        const std::u16string className = DecodeInput(input.substr(0, classNameBytes));
-        const std::u16string declarations =
-            DecodeInput(input.substr(classNameBytes, declarationBytes));
-        GenerateClassText(className, declarations, GenerationStyle{*preset}, run_);
-        succeeded = true;
+        const std::optional<GenerationStyle> style = ReadStyle(styleName);
+        if (style) {
+            const std::u16string className = DecodeInput(input.substr(0, classNameBytes));
+            const std::u16string declarations =
+                DecodeInput(input.substr(classNameBytes, declarationBytes));
+            GenerateClassText(className, declarations, *style, run_);
+            succeeded = true;
+        }
     } catch (const Exception &error) {
         message_ = EncodeUtf8(error.Message());
     } catch (const std::bad_alloc &) {
@@ -65,6 +70,21 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
         succeeded = false;
     }
     return succeeded;
+}
+
+std::optional<GenerationStyle> WebRun::ReadStyle(std::string_view style) {
+    if (const std::optional<StylePreset> preset = ParsePresetName(style))
+        return GenerationStyle{*preset};
+    StyleFileResult result = ParseStyleFile(style, kStyleFileName);
+    if (result.style) return std::move(result.style);
+    const StyleFileError &error = *result.error;
+    message_ = error.Message();
+    styleRefused_ = true;
+    if (error.line > 0) {
+        failedStyleLine_ = static_cast<std::int32_t>(error.line - 1);
+        failedStyleColumn_ = static_cast<std::int32_t>(error.column - 1);
+    }
+    return std::nullopt;
 }
 
 std::int32_t WebRun::FailedMemberLine() const noexcept {

@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brelvane/brelvane.h"
@@ -27,15 +29,23 @@ public:
 
     // Runs the generation on the input buffer's first `classNameBytes` bytes
     // as the class name, the `declarationBytes` that follow as the
-    // declarations and the `styleBytes` after them as the name of a preset
-    // ("builder", "standard", "qt"). False when the run failed: Message() then
-    // says why.
+    // declarations and the `styleBytes` after them as the style: the name of
+    // a preset ("builder", "standard", "qt") or else the text of a .brelvane.
+    // False when the run failed: Message() then says why.
     bool Generate(std::size_t classNameBytes, std::size_t declarationBytes, std::size_t styleBytes);
 
-    // The message of the last failure, in UTF-8 and closed by a zero byte.
+    // The message of the last failure, in UTF-8 and closed by a zero byte;
+    // for a style text that was refused, "FILE:LINE:COLUMN: reason" as
+    // brelvane-cli says it of a .brelvane.
     const std::string &Message() const noexcept { return message_; }
     // The member line (from 0) that ended the last run, or -1.
     std::int32_t FailedMemberLine() const noexcept;
+    // Whether the style text of the last run was refused, and where: its
+    // line and column (from 0, the column in characters), or -1 when it was
+    // not refused or the refusal concerns the whole text.
+    bool StyleRefused() const noexcept { return styleRefused_; }
+    std::int32_t FailedStyleLine() const noexcept { return failedStyleLine_; }
+    std::int32_t FailedStyleColumn() const noexcept { return failedStyleColumn_; }
 
     // Encodes one text of the last run as UTF-8, with `lineBreak` for each
     // CR LF; the bytes stay until the next call.
@@ -55,6 +65,9 @@ public:
     std::size_t LongestLine() const noexcept { return longestLine_; }
 
 private:
+    // The style that `style` names or describes; none, with the message and
+    // the place of the refusal, when its text is refused.
+    std::optional<GenerationStyle> ReadStyle(std::string_view style);
     void IndexOutputLines();
 
     GenerationRun run_;
@@ -63,6 +76,9 @@ private:
     std::string encoded_;
     std::vector<std::uint32_t> lineStarts_{0, 2};
     std::size_t longestLine_ = 0;
+    bool styleRefused_ = false;
+    std::int32_t failedStyleLine_ = -1;
+    std::int32_t failedStyleColumn_ = -1;
 };
 
 }  // namespace brelvane::web

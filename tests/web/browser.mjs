@@ -136,11 +136,15 @@ export async function ClipboardText(page) {
     });
 }
 
-// Runs brelvane-cli on `input` and resolves to its exit code and its outputs.
-export function RunCli(args, input) {
-    const cli = process.env.BRELVANE_CLI ?? resolve('build/cli/brelvane-cli');
+export function CliPath() {
+    return process.env.BRELVANE_CLI ?? resolve('build/cli/brelvane-cli');
+}
+
+// Runs brelvane-cli on `input` (in the folder `cwd`, or the current one) and
+// resolves to its exit code and its outputs.
+export function RunCli(args, input, { cwd } = {}) {
     return new Promise((done, fail) => {
-        const child = spawn(cli, args, { stdio: ['pipe', 'pipe', 'pipe'] });
+        const child = spawn(CliPath(), args, { cwd, stdio: ['pipe', 'pipe', 'pipe'] });
         const out = [];
         const err = [];
         child.stdout.on('data', (chunk) => out.push(chunk));
@@ -148,6 +152,51 @@ export function RunCli(args, input) {
         child.on('error', fail);
         child.on('close', (code) => done({ code, stdout: Buffer.concat(out), stderr: Buffer.concat(err).toString('utf8') }));
         child.stdin.end(Buffer.from(input, 'utf8'));
+    });
+}
+
+// Runs brelvane-cli's RunCli on each of `cases` ({args, input}) in one
+// process of web_cli_cases started in the folder `cwd`, and resolves to their
+// exit codes and outputs, as RunCli's.
+export function RunCliCases(cases, { cwd } = {}) {
+    const helper = process.env.BRELVANE_CLI_CASES ?? resolve('build/tests/web_cli_cases');
+    const field = (text) => {
+        const bytes = Buffer.from(text, 'utf8');
+        return [Buffer.from(`${bytes.length}\n`), bytes];
+    };
+    const request = Buffer.concat(cases.flatMap(({ args, input }) =>
+        [Buffer.from(`${args.length}\n`), ...args.flatMap(field), ...field(input)]));
+    return new Promise((done, fail) => {
+        const child = spawn(helper, [], { cwd, stdio: ['pipe', 'pipe', 'inherit'] });
+        const out = [];
+        child.stdout.on('data', (chunk) => out.push(chunk));
+        child.on('error', fail);
+        child.on('close', (code) => {
+            if (code !== 0) {
+                fail(new Error(`web_cli_cases ended with ${code}`));
+                return;
+            }
+            const answer = Buffer.concat(out);
+            let at = 0;
+            const line = () => {
+                const end = answer.indexOf(0x0a, at);
+                const text = answer.subarray(at, end).toString('latin1');
+                at = end + 1;
+                return Number(text);
+            };
+            const bytes = () => {
+                const size = line();
+                at += size;
+                return answer.subarray(at - size, at);
+            };
+            const results = cases.map(() => {
+                const exit = line();
+                return { code: exit, stdout: bytes(), stderr: bytes().toString('utf8') };
+            });
+            if (at !== answer.length) fail(new Error(`web_cli_cases wrote ${answer.length - at} bytes too many`));
+            else done(results);
+        });
+        child.stdin.end(request);
     });
 }
 

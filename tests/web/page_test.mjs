@@ -2,7 +2,7 @@
 // the window, the keys, the toggle, a run, the error box, the copies through
 // the clipboard, the downloads, the output view and the page's link.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -12,6 +12,21 @@ import {
 } from './browser.mjs';
 
 const kRangeErrorBoxText = "Erreur de vérification d'étendue.";
+
+// The window's layout table, row by row: control, left, top, width, height,
+// in the client area at 96 dpi; the client area itself, and Button2 against
+// its right edge at its full height.
+const kLayoutTable = [
+    ['TForm1', 0, 0, 320, 547],
+    ['Label1', 8, 8, 89, 17],
+    ['Label2', 8, 40, 73, 17],
+    ['Edit1', 103, 8, 121, 21],
+    ['Memo1', 103, 35, 186, 238],
+    ['Button1', 8, 248, 75, 25],
+    ['Memo2', 104, 288, 185, 251],
+    ['RadioGroup1', 8, 177, 89, 65],
+    ['Button2', 304, 0, 16, 547],
+];
 
 let browser;
 before(async () => { browser = await LaunchBrowser(); });
@@ -49,21 +64,12 @@ async function DrawnLines(page) {
 describe('the window', () => {
     test('its controls lie at the places and sizes of the layout table, at any zoom', async () => {
         const page = await FreshPage();
-        const table = {
-            TForm1: [0, 0, 320, 547],
-            Label1: [8, 8, 89, 17],
-            Label2: [8, 40, 73, 17],
-            Edit1: [103, 8, 121, 21],
-            Memo1: [103, 35, 186, 238],
-            Button1: [8, 248, 75, 25],
-            Memo2: [104, 288, 185, 251],
-            RadioGroup1: [8, 177, 89, 65],
-            Button2: [304, 0, 16, 547],
-        };
         for (const scale of [1, 1.5, 2]) {
             await page.setViewport({ width: 1000, height: 800, deviceScaleFactor: scale });
-            for (const [id, place] of Object.entries(table))
-                assert.deepEqual(await PlaceInClientArea(page, id), place, `${id} at scale ${scale}`);
+            for (const [id, left, top, width, height] of kLayoutTable) {
+                assert.deepEqual(await PlaceInClientArea(page, id), [left, top, width, height],
+                    `${id} at scale ${scale}`);
+            }
         }
         assert.deepEqual(await page.$$eval('#TForm1 [id]', (all) => all.map((e) => e.id)),
             ['Label1', 'Label2', 'Edit1', 'Memo1', 'Button1', 'Memo2', 'RadioGroup1',
@@ -248,6 +254,84 @@ describe('a run', () => {
         await again.waitForFunction(() => document.querySelectorAll('#Memo2 .line').length > 1);
         assert.deepEqual(await DrawnLines(again), drawn);
         await again.close();
+    });
+});
+
+describe('the style file beside the window', () => {
+    test('a pasted .brelvane gives brelvane-cli\'s class with that file; its error is shown at its line', async () => {
+        const page = await FreshPage();
+        const folder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
+        try {
+            const declarations = 'int Count;\nQString Nom;';
+            const style = 'BasedOnStyle: qt\nFieldPrefix: m_\nConstGetters: true\n';
+            writeFileSync(join(folder, '.brelvane'), style);
+            await TypeRun(page, 'TStyle', declarations);
+            await page.click('#StyleText');
+            await page.keyboard.type(style);
+            assert.equal(await page.$eval('input[name="StylePreset"]:checked', (e) => e.value), 'file');
+            await AfterRun(page, () => page.click('#Button1'));
+            const cli = await RunCli(['--class=TStyle', '--style-file=.brelvane'], declarations, { cwd: folder });
+            assert.equal(cli.code, 0, cli.stderr);
+            assert.deepEqual(Buffer.from(await page.evaluate(() => [...Form1.TextBytes('Memo2', 'crlf')])), cli.stdout);
+            assert.equal(await page.$eval('#StyleError', (e) => e.hidden), true);
+
+            // A fault on the third line: the message is brelvane-cli's, and the
+            // line is selected from the refused value on. No error box opens.
+            await page.$eval('#StyleText', (box) => { box.value = ''; });
+            await page.click('#StyleText');
+            await page.keyboard.type('BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: peut-être\n');
+            writeFileSync(join(folder, '.brelvane'), 'BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: peut-être\n');
+            await AfterRun(page, () => page.click('#Button1'));
+            const refused = await RunCli(['--class=TStyle', '--style-file=.brelvane'], declarations, { cwd: folder });
+            assert.equal(refused.code, 2);
+            assert.deepEqual(await page.evaluate(() => {
+                const box = document.getElementById('StyleText');
+                return [document.getElementById('StyleError').hidden, document.getElementById('StyleError').textContent,
+                    document.activeElement.id, box.value.slice(box.selectionStart, box.selectionEnd),
+                    document.getElementById('ErrorBox').open];
+            }), [false, refused.stderr.replace(/^brelvane-cli: /, '').trimEnd(), 'StyleText', 'peut-être', false]);
+            assert.match(refused.stderr, /\.brelvane:3:11: « Noexcept »/);
+            assert.deepEqual(await DrawnLines(page), ['']);
+            // The link keeps the style text.
+            const url = page.url();
+            await page.close();
+            const again = await OpenPage(browser, url);
+            assert.equal(await again.$eval('#StyleText', (e) => e.value), 'BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: peut-être\n');
+            await again.waitForSelector('#StyleError:not([hidden])');
+            await again.close();
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+    });
+
+    test('a .brelvane opened from a file is read byte for byte, CR LF and byte-order mark included', async () => {
+        const page = await FreshPage();
+        const folder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
+        try {
+            const path = join(folder, 'projet.brelvane');
+            writeFileSync(path, '\ufeffBasedOnStyle: standard\r\nGetterPrefix: Lire\r\n# fin\r\nIndentWidth: 4\r\n');
+            await TypeRun(page, 'TFichier', 'int Count');
+            const picker = await page.$('#StyleFile');
+            await picker.uploadFile(path);
+            await page.waitForFunction(() => document.getElementById('StyleText').value !== '');
+            assert.equal(await page.$eval('input[name="StylePreset"]:checked', (e) => e.value), 'file');
+            await AfterRun(page, () => page.click('#Button1'));
+            const cli = await RunCli(['--class=TFichier', `--style-file=${path}`], 'int Count');
+            assert.equal(cli.code, 0, cli.stderr);
+            assert.deepEqual(Buffer.from(await page.evaluate(() => [...Form1.TextBytes('Memo2', 'crlf')])), cli.stdout);
+            assert.ok(cli.stdout.toString('utf8').includes('    int LireCount();'));
+
+            // A file that is not UTF-8 is refused as it is opened.
+            writeFileSync(path, Buffer.from([0x46, 0x69, 0xff, 0x0a]));
+            await picker.uploadFile(path);
+            await page.waitForSelector('#StyleError:not([hidden])');
+            assert.equal(await page.$eval('#StyleError', (e) => e.textContent),
+                "projet.brelvane : le fichier n'est pas en UTF-8 valide");
+            assert.deepEqual(page.problems, []);
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+        await page.close();
     });
 });
 

@@ -1,16 +1,24 @@
 // The page's texts are brelvane-cli's, byte for byte: random class names and
 // declarations (spaces, tabs, stars, semicolons, every kind of line break,
-// letters outside ASCII, lines that fail), in the window's two styles and the
-// Qt preset, in both line breaks, typed into the page's boxes and generated with its button, against
-// brelvane-cli on the same input. BRELVANE_WEB_SEED replays a run's cases.
+// letters outside ASCII, lines that fail), in the window's two styles, the
+// Qt preset and random .brelvane texts (some refused), in both line breaks,
+// typed into the page's boxes and generated with its button, against
+// brelvane-cli's run on the same input: every case through RunCli in one
+// process (web_cli_cases), and every kSampleEvery-th case through the
+// brelvane-cli program too, which must give the same. BRELVANE_WEB_SEED
+// replays a run's cases.
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { CloseBrowser, LaunchBrowser, OpenPage, RunCli } from './browser.mjs';
+import { CloseBrowser, LaunchBrowser, OpenPage, RunCli, RunCliCases } from './browser.mjs';
 
 const kCases = 1000;
 const kBatch = 25;
-const kParallelRuns = 8;
+const kSampleEvery = 40;
+const kParallelRuns = 4;
 const seed = Number(process.env.BRELVANE_WEB_SEED ?? Date.now() % 1000000);
 
 // A small generator of the same numbers for the same seed.
@@ -29,6 +37,43 @@ const kNamePieces = ['T', 'Sample', 'x', '_', '9', ' ', 'é', 'Ü', '€', '😀
 const kDeclarationPieces = ['int', 'TStrings', 'AnsiString', 'char', ' ', ' ', '  ', '   ', '\t', '*',
     '* ', ' *', ';', ';;', 'Count', 'Items', 'Nom', 'é', '😀', 'x', '_', 'unsigned long'];
 const kLineBreaks = ['\r\n', '\n', '\r'];
+const kPresets = ['builder', 'standard', 'qt'];
+
+// The lines of a random .brelvane: each key with values that it takes and,
+// less often, values that it refuses, and lines that are refused whatever
+// their values. The page's box keeps LF alone; opened files with CR LF are
+// the page test's.
+const kStyleLines = [
+    ['BasedOnStyle', ['builder', 'standard', 'qt', 'qt', 'Qt']],
+    ['FieldPrefix', ['m_', "''", "'F'", 'é', '_x9', 'a-b', '[a, b]']],
+    ['GetterPrefix', ['get', "''", 'Lire', 'Get']],
+    ['SetterPrefix', ['set', 'Écrire', "''", '"Set"']],
+    ['ParameterPrefix', ['a_', "''", 'p', '{a: b}']],
+    ['NameCase', ['AsTyped', 'LowerFirst', 'LowerFirst', 'Upper']],
+    ['AccessorAccess', ['public', 'protected', 'private']],
+    ['ConstGetters', ['true', 'false', 'true', 'oui']],
+    ['ParameterPassing', ['Value', 'ConstReference', 'ConstReference']],
+    ['GetterReturn', ['Value', 'ConstReference']],
+    ['EqualityGuard', ['true', 'false']],
+    ['GetterAttributes', ["'[[nodiscard]]'", "''", "'[[nodiscard]] Q_INVOKABLE'"]],
+    ['Noexcept', ['true', 'false', 'peut-être']],
+    ['CallingConvention', ["''", '__stdcall', '__fastcall']],
+    ['IndentWidth', ['0', '4', '16', '2', '-1']],
+    ['SpacesAroundAssignment', ['true', 'false']],
+    ['Events', ['None', 'Signal', 'BeforeOnAfter', 'Tous']],
+    ['Properties', ['None', 'QProperty', 'QPropertyBindable', 'Published']],
+];
+const kOtherStyleLines = ['# commentaire', '', 'FieldPrefx: m_', '- liste', 'Noexcept', '  # retrait'];
+
+function RandomStyleText(random) {
+    const pick = (list) => list[random(list.length)];
+    const lines = Array.from({ length: 1 + random(5) }, () => {
+        if (random(8) === 0) return pick(kOtherStyleLines);
+        const [key, values] = pick(kStyleLines);
+        return `${key}: ${pick(values)}`;
+    });
+    return lines.join('\n') + (random(3) === 0 ? '' : '\n');
+}
 
 function RandomCase(random) {
     const pick = (list) => list[random(list.length)];
@@ -40,7 +85,8 @@ function RandomCase(random) {
         declarations += line;
         if (i + 1 < lines.length || random(2) === 0) declarations += pick(kLineBreaks);
     });
-    return { className, declarations, style: pick(['builder', 'standard', 'qt']), lineBreak: pick(['crlf', 'lf']) };
+    const style = random(4) === 0 ? RandomStyleText(random) : pick(kPresets);
+    return { className, declarations, style, lineBreak: pick(['crlf', 'lf']) };
 }
 
 // Types each case into the page and presses the generate button; the texts
@@ -65,8 +111,10 @@ async function RunCasesInPage(cases) {
         await runShown;
         const error = box.open ? document.getElementById('ErrorBoxText').textContent : null;
         if (box.open) box.close();
+        const styleError = document.getElementById('StyleError');
         shown.push({
             error,
+            styleError: styleError.hidden ? null : styleError.textContent,
             failedMemberLine: Form1.lastRun.failedMemberLine,
             output: base64(Form1.TextBytes('Memo2')),
             cleaned: base64(Form1.TextBytes('Memo1')),
@@ -87,6 +135,12 @@ async function InPool(tasks, limit) {
     return results;
 }
 
+// The file of case `i`'s .brelvane text; brelvane-cli's messages name it
+// where the page's name .brelvane.
+function StyleFilePath(folder, i) {
+    return join(folder, `${i}.brelvane`);
+}
+
 let browser;
 before(async () => { browser = await LaunchBrowser(); });
 after(async () => { await CloseBrowser(browser); });
@@ -95,33 +149,64 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
     const page = await OpenPage(browser);
     const random = Random(seed);
     const cases = Array.from({ length: kCases }, () => RandomCase(random));
-    // brelvane-cli runs on every case while the page runs them.
-    const expected = InPool(cases.map((c) => async () => {
-        const options = [`--class=${c.className}`, `--style=${c.style}`, `--eol=${c.lineBreak}`];
-        return [await RunCli(options, c.declarations), await RunCli([...options, '--cleaned'], c.declarations)];
-    }), kParallelRuns);
-    const shown = [];
-    for (let first = 0; first < kCases; first += kBatch)
-        shown.push(...await page.evaluate(RunCasesInPage, cases.slice(first, first + kBatch)));
-    const cli = await expected;
-    let failures = 0;
-    cases.forEach((c, i) => {
-        const [run, cleaned] = cli[i];
-        const where = `case ${i} (seed ${seed}): ${JSON.stringify(c)}`;
-        if (run.code === 1) {
-            failures += 1;
-            assert.equal(shown[i].error, "Erreur de vérification d'étendue.", where);
-            assert.match(run.stderr, new RegExp(`\\(ligne de déclaration ${shown[i].failedMemberLine + 1}\\)`), where);
-            assert.equal(cleaned.code, 1, where);
-            return;
-        }
-        assert.equal(run.code, 0, `${where}: ${run.stderr}`);
-        assert.equal(shown[i].error, null, where);
-        assert.deepEqual(Buffer.from(shown[i].output, 'base64'), run.stdout, `${where}: the class`);
-        assert.deepEqual(Buffer.from(shown[i].cleaned, 'base64'), cleaned.stdout, `${where}: the declarations`);
-    });
-    // Both kinds of run are among the cases.
-    assert.ok(failures > 10 && failures < kCases - 100, `${failures} failing runs`);
+    // Each .brelvane text in a file of its own.
+    const folder = mkdtempSync(join(tmpdir(), 'brelvane-same-bytes-'));
+    try {
+        const runs = cases.flatMap((c, i) => {
+            let styleOption = `--style=${c.style}`;
+            if (!kPresets.includes(c.style)) {
+                styleOption = `--style-file=${StyleFilePath(folder, i)}`;
+                writeFileSync(StyleFilePath(folder, i), c.style);
+            }
+            const options = [`--class=${c.className}`, styleOption, `--eol=${c.lineBreak}`];
+            return [{ args: options, input: c.declarations }, { args: [...options, '--cleaned'], input: c.declarations }];
+        });
+        // brelvane-cli's run on every case while the page runs them.
+        const expected = RunCliCases(runs, { cwd: folder });
+        const shown = [];
+        for (let first = 0; first < kCases; first += kBatch)
+            shown.push(...await page.evaluate(RunCasesInPage, cases.slice(first, first + kBatch)));
+        const cli = await expected;
+        // The program itself gives what its run gave, on a sample of the runs.
+        const sample = runs.filter((_, i) => Math.floor(i / 2) % kSampleEvery === 0);
+        const programRuns = await InPool(sample.map((run) => () => RunCli(run.args, run.input, { cwd: folder })),
+            kParallelRuns);
+        sample.forEach((run, i) => assert.deepEqual(programRuns[i], cli[runs.indexOf(run)], JSON.stringify(run)));
+
+        let failures = 0;
+        let refusedStyles = 0;
+        cases.forEach((c, i) => {
+            const [run, cleaned] = [cli[2 * i], cli[2 * i + 1]];
+            const where = `case ${i} (seed ${seed}): ${JSON.stringify(c)}`;
+            if (run.code === 2) {
+                // A refused .brelvane: the page says what brelvane-cli says of it.
+                refusedStyles += 1;
+                const styleFile = StyleFilePath(folder, i);
+                assert.ok(shown[i].styleError !== null, `${where}: ${run.stderr}`);
+                assert.equal(`brelvane-cli: ${shown[i].styleError.replace(/^\.brelvane/, styleFile)}\n`, run.stderr, where);
+                assert.equal(shown[i].error, null, where);
+                assert.equal(cleaned.code, 2, where);
+                return;
+            }
+            assert.equal(shown[i].styleError, null, where);
+            if (run.code === 1) {
+                failures += 1;
+                assert.equal(shown[i].error, "Erreur de vérification d'étendue.", where);
+                assert.match(run.stderr, new RegExp(`\\(ligne de déclaration ${shown[i].failedMemberLine + 1}\\)`), where);
+                assert.equal(cleaned.code, 1, where);
+                return;
+            }
+            assert.equal(run.code, 0, `${where}: ${run.stderr}`);
+            assert.equal(shown[i].error, null, where);
+            assert.deepEqual(Buffer.from(shown[i].output, 'base64'), run.stdout, `${where}: the class`);
+            assert.deepEqual(Buffer.from(shown[i].cleaned, 'base64'), cleaned.stdout, `${where}: the declarations`);
+        });
+        // Every kind of run is among the cases.
+        assert.ok(failures > 10 && failures < kCases - 100, `${failures} failing runs`);
+        assert.ok(refusedStyles > 10 && refusedStyles < kCases / 4, `${refusedStyles} refused style texts`);
+    } finally {
+        rmSync(folder, { recursive: true, force: true });
+    }
     assert.deepEqual(page.problems, []);
     await page.close();
 });

@@ -3,8 +3,9 @@
 // refuses any other, and brelvane.mjs imports as a module whose generate()
 // gives brelvane-cli's texts.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
@@ -129,33 +130,61 @@ describe('brelvane.mjs', () => {
             ['TSample', 'int Count;\r\nTStrings* Items;', 'builder'],
             ['TÉté', '  char  *Nom;\n\tint 😀', 'standard'],
             ['TVide', '', 'builder'],
+            // The text of a .brelvane, which brelvane-cli reads with --style-file.
+            ['TQt', 'int Count;\nQString Nom', '# Qt, m_\r\nBasedOnStyle: qt\r\nFieldPrefix: m_\r\nConstGetters: true\r\n'],
+            ['TVide', 'int A', ''],
         ];
         const results = await page.evaluate(async (all) => {
             const { generate } = await import('/brelvane.mjs');
             const answers = [];
             for (const [className, declarations, style] of all) answers.push(await generate(className, declarations, style));
             answers.push(await generate('TFaute', 'int A\r\nint *', 'standard'));
-            answers.push(await generate('T', 'int A', 'inconnu'));
+            answers.push(await generate('T', 'int A', 'BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: oui\n'));
             return answers;
         }, cases);
-        for (const [i, [className, declarations, style]] of cases.entries()) {
-            const cli = await RunCli([`--class=${className}`, `--style=${style}`], declarations);
-            const cleaned = await RunCli([`--class=${className}`, '--cleaned'], declarations);
-            assert.deepEqual(results[i], {
-                cleanedDeclarations: cleaned.stdout.toString('utf8'),
-                output: cli.stdout.toString('utf8'),
-                failedMemberLine: null,
-                error: null,
-            });
+        const folder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
+        try {
+            for (const [i, [className, declarations, style]] of cases.entries()) {
+                const styleFile = join(folder, `${i}.brelvane`);
+                writeFileSync(styleFile, style);
+                const styleOption = ['builder', 'standard', 'qt'].includes(style)
+                    ? `--style=${style}` : `--style-file=${styleFile}`;
+                const cli = await RunCli([`--class=${className}`, styleOption], declarations);
+                const cleaned = await RunCli([`--class=${className}`, '--cleaned'], declarations);
+                assert.equal(cli.code, 0, cli.stderr);
+                assert.deepEqual(results[i], {
+                    cleanedDeclarations: cleaned.stdout.toString('utf8'),
+                    output: cli.stdout.toString('utf8'),
+                    failedMemberLine: null,
+                    styleRefused: false,
+                    failedStyleLine: null,
+                    failedStyleColumn: null,
+                    error: null,
+                });
+            }
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
         }
         const failed = results[cases.length];
         assert.equal(failed.error, "Erreur de vérification d'étendue");
         assert.equal(failed.failedMemberLine, 1);
         assert.equal(failed.cleanedDeclarations, 'int A\r\nint *');
         assert.match(failed.output, /^\/\/-+\r\nclass TFaute\r\n\{\r\nprivate:\r\n    int FA;\r\n/);
-        assert.deepEqual(results[cases.length + 1], {
-            cleanedDeclarations: '', output: '', failedMemberLine: null, error: 'Style inconnu : inconnu',
-        });
+        // A refused style text: its line and column from 0, and brelvane-cli's
+        // message of the same text in a file named .brelvane.
+        const styleFolder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
+        try {
+            writeFileSync(join(styleFolder, '.brelvane'), 'BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: oui\n');
+            const refused = await RunCli(['--style-file=.brelvane'], 'int A', { cwd: styleFolder });
+            assert.equal(refused.code, 2);
+            assert.deepEqual(results[cases.length + 1], {
+                cleanedDeclarations: '', output: '', failedMemberLine: null, styleRefused: true, failedStyleLine: 2, failedStyleColumn: 10,
+                error: refused.stderr.replace(/^brelvane-cli: /, '').trimEnd(),
+            });
+            assert.match(refused.stderr, /^brelvane-cli: \.brelvane:3:11: « Noexcept » : /);
+        } finally {
+            rmSync(styleFolder, { recursive: true, force: true });
+        }
         await page.close();
     });
 });

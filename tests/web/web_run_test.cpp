@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -112,13 +113,81 @@ TEST(WebRun, TakesEveryPresetByItsName) {
     EXPECT_NE(std::u16string::npos, run.Output().find(u"__fastcall"));
 }
 
+TEST(WebRun, TakesTheTextOfAStyleFile) {
+    WebRun run;
+    ASSERT_TRUE(Generate(run, "TSample", "int Count",
+                         "# comment\nFieldPrefix: m_\r\nBasedOnStyle: qt\nNameCase: AsTyped\n"));
+    EXPECT_NE(std::u16string::npos, run.Output().find(u"Q_OBJECT"));
+    EXPECT_NE(std::u16string::npos, run.Output().find(u"    int m_Count{};"));
+    // An empty style file is the C++Builder preset, as brelvane-cli reads it.
+    ASSERT_TRUE(Generate(run, "TSample", "int Count", ""));
+    EXPECT_NE(std::u16string::npos, run.Output().find(u"__fastcall"));
+    EXPECT_EQ(-1, run.FailedStyleLine());
+}
+
+TEST(WebRun, RefusesAStyleTextAtItsLineAndColumnAndGeneratesNothing) {
+    struct Case {
+        std::string_view style;
+        std::int32_t line;
+        std::int32_t column;
+        std::string_view message;
+    };
+    const Case cases[] = {
+        {"BasedOnStyle: qt\nFieldPrefx: m_\n", 1, 0,
+         ".brelvane:2:1: cl\xc3\xa9 inconnue \xc2\xab FieldPrefx \xc2\xbb (voulez-vous dire "
+         "\xc2\xab FieldPrefix \xc2\xbb ?)"},
+        // The column counts characters, not bytes.
+        {"FieldPrefix: \xc3\xa9\nConstGetters: peut-\xc3\xaatre\n", 1, 14,
+         ".brelvane:2:15: \xc2\xab ConstGetters \xc2\xbb : valeur inconnue \xc2\xab "
+         "peut-\xc3\xaatre \xc2\xbb (\xc2\xab false \xc2\xbb ou \xc2\xab true \xc2\xbb)"},
+        {"FieldPrefix: [a, b]\n", 0, 13,
+         ".brelvane:1:14: \xc2\xab FieldPrefix \xc2\xbb : la valeur doit \xc3\xaatre simple, pas "
+         "une liste ni une table"},
+        {"FieldPrefix: 'a\n", 0, 13,
+         ".brelvane:1:14: \xc2\xab FieldPrefix \xc2\xbb : valeur \xc2\xab a  \xc2\xbb "
+         "refus\xc3\xa9"
+         "e : seuls des lettres, des chiffres et \xc2\xab _ \xc2\xbb sont admis"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.style));
+        WebRun run;
+        ASSERT_TRUE(Generate(run, "TSample", "int Count", "standard"));
+        EXPECT_FALSE(Generate(run, "TSample", "int Count", c.style));
+        EXPECT_TRUE(run.StyleRefused());
+        EXPECT_EQ(c.line, run.FailedStyleLine());
+        EXPECT_EQ(c.column, run.FailedStyleColumn());
+        EXPECT_EQ(c.message, run.Message());
+        EXPECT_EQ(-1, run.FailedMemberLine());
+        EXPECT_EQ(std::vector<std::u16string>{u""}, OutputLines(run));
+        // The next run starts afresh.
+        EXPECT_TRUE(Generate(run, "TSample", "int Count", "builder"));
+        EXPECT_FALSE(run.StyleRefused());
+        EXPECT_EQ(-1, run.FailedStyleLine());
+        EXPECT_EQ(-1, run.FailedStyleColumn());
+    }
+}
+
+TEST(WebRun, RefusesAStyleTextLargerThanAStyleFileAsAWhole) {
+    WebRun run;
+    const std::string style = "# " + std::string(kStyleFileMaxBytes, 'x') + "\n";
+    EXPECT_FALSE(Generate(run, "TSample", "int Count", style));
+    EXPECT_TRUE(run.StyleRefused());
+    EXPECT_EQ(-1, run.FailedStyleLine());
+    EXPECT_EQ(-1, run.FailedStyleColumn());
+    EXPECT_EQ(".brelvane: fichier de style trop grand (65536 octets au plus)", run.Message());
+}
+
 TEST(WebRun, RefusesInputThatIsNotUtf8AnUnknownStyleOrInputLongerThanItsBuffer) {
     WebRun run;
     EXPECT_FALSE(Generate(run, "T", "int A\xff", "standard"));
     EXPECT_EQ("Texte UTF-8 non valide \xc3\xa0 l'octet 5", run.Message());
     ASSERT_FALSE(Generate(run, "T", "int A\r\nint *", "standard"));
+    // A name that is no preset's is read as the text of a style file.
     EXPECT_FALSE(Generate(run, "T", "int A", "qt5"));
-    EXPECT_EQ("Style inconnu : qt5", run.Message());
+    EXPECT_EQ(
+        ".brelvane:1:1: le fichier doit \xc3\xaatre une suite de lignes \xc2\xab Cl\xc3\xa9: "
+        "valeur \xc2\xbb",
+        run.Message());
     EXPECT_EQ(-1, run.FailedMemberLine());
     EXPECT_EQ("", run.EncodeText(RunText::kCleanedDeclarations, LineBreak::kCrLf));
     EXPECT_EQ(std::vector<std::u16string>{u""}, OutputLines(run));

@@ -1,6 +1,7 @@
 // The window as a page: the controls of TForm1 in the places of its layout
 // table, the Enter key of the class-name box, Alt+G, the narrow/wide toggle,
-// the error box, and beside the window the presets the window's option lacks,
+// the error box, and beside the window the styles the window's option lacks
+// (the Qt preset and a .brelvane, style_file.js),
 // the copy and download of each text in the chosen line break and the state
 // kept in the page's link.
 
@@ -67,19 +68,23 @@ function PlaceControls() {
         Math.floor((slot - kItemHeight) / 2), width - kItemLeft - 1, kItemHeight]));
 }
 
-// The preset chosen beside the window, or else the window's option.
+// The style chosen beside the window (the Qt preset or the text of a
+// .brelvane), or else the window's option.
 function SelectedStyle() {
-    const preset = document.querySelector('input[name="StylePreset"]:checked')?.value ?? '';
-    return preset || (Form1.RadioGroup1.querySelector('input:checked')?.value ?? 'builder');
+    const beside = document.querySelector('input[name="StylePreset"]:checked')?.value ?? '';
+    if (beside === kStyleFileOption) return StyleFileText();
+    return beside || (Form1.RadioGroup1.querySelector('input:checked')?.value ?? 'builder');
 }
 
+// Chooses a preset by its name, or else the text of a .brelvane.
 function ChooseStyle(style) {
+    if (!['builder', 'standard', 'qt'].includes(style)) {
+        ChooseStyleFile(style);
+        return;
+    }
     const beside = style === 'qt' ? 'qt' : '';
     document.querySelector(`input[name="StylePreset"][value="${beside}"]`).checked = true;
-    if (beside === '') {
-        const item = style === 'standard' ? 'standard' : 'builder';
-        Form1.RadioGroup1.querySelector(`input[value="${item}"]`).checked = true;
-    }
+    if (beside === '') Form1.RadioGroup1.querySelector(`input[value="${style}"]`).checked = true;
 }
 
 function SelectedLineBreak() {
@@ -167,6 +172,14 @@ async function Button1Click(event) {
         result.cleanedDeclarations !== typed)
         ShowCleanedDeclarations(result.cleanedDeclarations.replaceAll('\r\n', '\n'), typedBox);
     KeepStateInLink(className, typedBox, style);
+    HideStyleError();
+    // A refused style text is shown beside the window, at its line: the
+    // window's error box is for its own runs.
+    if (result.styleRefused) {
+        ShowStyleError(result.error, result.failedStyleLine, result.failedStyleColumn);
+        document.dispatchEvent(new Event('brelvane-shown'));
+        return;
+    }
     document.dispatchEvent(new Event('brelvane-shown'));
     if (result.error !== null) {
         await ShowErrorBox(result.error);
@@ -280,6 +293,7 @@ function ConnectHandlers() {
     document.addEventListener('keydown', OnKeyDown);
     document.addEventListener('copy', OnCopy);
     window.addEventListener('hashchange', RunStateFromLink);
+    ConnectStyleFileHandlers();
     document.getElementById('ErrorBoxOk').addEventListener('click',
         () => document.getElementById('ErrorBox').close());
     for (const name of ['Memo1', 'Memo2']) {
