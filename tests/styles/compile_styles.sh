@@ -47,7 +47,8 @@ compile_plain() {
 
 # A Qt style: moc, compile, link and run the property checks (and MORE_CHECKS).
 run_qt() {
-    generate "$1" "$2"
+    generate "$1" "$2
+Definitions: AfterClass"
     {
         cat "$here/types_qt.h" "$work/$1.txt" "$here/check_properties.h"
         echo 'int main(int argc, char **argv) {'
