@@ -27,6 +27,11 @@ const char *const kUsage =
     "      --eol=crlf|lf      fin de ligne écrite (crlf par défaut)\n"
     "  -o, --output=FICHIER   écrit dans FICHIER au lieu de la sortie standard\n"
     "                         (-o - : la sortie standard)\n"
+    "      --source=FICHIER   écrit les définitions dans FICHIER, un source qui\n"
+    "                         inclut l'en-tête, et l'en-tête dans la sortie (-o)\n"
+    "      --header-name=NOM  nom de l'en-tête dans le #include du source (par\n"
+    "                         défaut le nom de base du fichier de -o, ou le nom\n"
+    "                         de la classe suivi de .h)\n"
     "  -h, --help             affiche cette aide\n"
     "      --version          affiche la version\n"
     "      --                 termine les options : ce qui suit est un FICHIER\n"
@@ -40,13 +45,25 @@ const char *const kUsage =
     "désigne est écrit. Un tube, un périphérique ou une socket est écrit sur place,\n"
     "jamais remplacé.\n"
     "\n"
+    "Avec --source, l'en-tête et le source suivent ces règles ; si l'un ne peut\n"
+    "être écrit, aucun des deux ne change. L'en-tête est remplacé le premier : si\n"
+    "le remplacement du source échoue ensuite, l'en-tête est déjà nouveau, le source\n"
+    "garde son contenu et le message le dit. Sans --source, un style en\n"
+    "Definitions: SourceFile écrit l'en-tête puis le source dans la sortie.\n"
+    "\n"
     "Codes de sortie : 0 réussite ; 1 erreur de génération ou mémoire insuffisante ;\n"
     "2 erreur d'utilisation, de lecture, d'encodage ou d'écriture.\n";
 
 namespace {
 
 // The values getopt_long gives the options that have no short form.
-enum LongOnlyOption : int { kCleanedOption = 256, kEolOption, kVersionOption, kDumpStyleOption };
+enum LongOnlyOption : int {
+    kCleanedOption = 256,
+    kEolOption,
+    kVersionOption,
+    kDumpStyleOption,
+    kHeaderNameOption,
+};
 
 const option kLongOptions[] = {
     {"class", required_argument, nullptr, 'c'},
@@ -54,10 +71,13 @@ const option kLongOptions[] = {
     // both share, such as --st, as the first, and the index tells them apart.
     {"style", required_argument, nullptr, 's'},
     {"style-file", required_argument, nullptr, 's'},
+    // The same again, so that --s stays an abbreviation of --style.
+    {"source", required_argument, nullptr, 's'},
     {"dump-style", no_argument, nullptr, kDumpStyleOption},
     {"cleaned", no_argument, nullptr, kCleanedOption},
     {"eol", required_argument, nullptr, kEolOption},
     {"output", required_argument, nullptr, 'o'},
+    {"header-name", required_argument, nullptr, kHeaderNameOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersionOption},
     {nullptr, 0, nullptr, 0},
@@ -126,6 +146,27 @@ std::optional<std::string> SetOutput(CliOptions &options, const std::string &val
     return std::nullopt;
 }
 
+std::optional<std::string> SetSource(CliOptions &options, const std::string &value) {
+    if (value.empty()) return "le nom du fichier source est vide";
+    options.sourcePath = value;
+    return std::nullopt;
+}
+
+// The name is written between the quotes of an #include line.
+std::optional<std::string> SetHeaderName(CliOptions &options, const std::string &value) {
+    if (value.empty()) return "le nom de l'en-tête est vide";
+    Utf8DecodeResult decoded = DecodeUtf8(value);
+    if (decoded.invalidByteOffset)
+        return "le nom de l'en-tête n'est pas en UTF-8 valide (octet invalide au décalage " +
+               std::to_string(*decoded.invalidByteOffset) + ")";
+    for (const char16_t c : decoded.text)
+        if (c < 0x20 || c == 0x7F || c == u'"')
+            return "le nom de l'en-tête ne peut pas contenir de guillemet ni de caractère de "
+                   "contrôle";
+    options.headerName = std::move(decoded.text);
+    return std::nullopt;
+}
+
 // The option as the user knows it: "--class" for a long spelling, "-c" for
 // a short one.
 std::string OptionName(int value, std::string_view argument) {
@@ -135,6 +176,16 @@ std::string OptionName(int value, std::string_view argument) {
         for (const option &longOption : kLongOptions)
             if (longOption.name && longOption.val == value && longOption.name == spelled)
                 return std::string("--") + longOption.name;
+        // An abbreviation of only one of them, as --sou is of --source.
+        const option *only = nullptr;
+        int count = 0;
+        for (const option &longOption : kLongOptions)
+            if (longOption.name && longOption.val == value &&
+                std::string_view(longOption.name).starts_with(spelled)) {
+                only = &longOption;
+                ++count;
+            }
+        if (count == 1) return std::string("--") + only->name;
     }
     if (argument.starts_with("--") || value > 255) {
         for (const option &longOption : kLongOptions)
@@ -200,13 +251,14 @@ ParsedOptions ParseOptions(const std::vector<std::string> &args) {
             case 'c':
                 parsed.error = SetClassName(options, optionValue);
                 break;
-            case 's':
-                parsed.error =
-                    longIndex >= 0 && kLongOptions[static_cast<std::size_t>(longIndex)].name ==
-                                          std::string_view("style-file")
-                        ? SetStyleFile(options, optionValue)
-                        : SetStyle(options, optionValue);
+            case 's': {
+                const std::string_view name =
+                    longIndex >= 0 ? kLongOptions[static_cast<std::size_t>(longIndex)].name : "";
+                parsed.error = name == "style-file" ? SetStyleFile(options, optionValue)
+                               : name == "source"   ? SetSource(options, optionValue)
+                                                    : SetStyle(options, optionValue);
                 break;
+            }
             case kDumpStyleOption:
                 options.dumpStyle = true;
                 break;
@@ -215,6 +267,9 @@ ParsedOptions ParseOptions(const std::vector<std::string> &args) {
                 break;
             case 'o':
                 parsed.error = SetOutput(options, optionValue);
+                break;
+            case kHeaderNameOption:
+                parsed.error = SetHeaderName(options, optionValue);
                 break;
             case kCleanedOption:
                 options.cleaned = true;
@@ -235,6 +290,11 @@ ParsedOptions ParseOptions(const std::vector<std::string> &args) {
         }
     }
     if (parsed.error) return parsed;
+    if (options.sourcePath && (options.cleaned || options.dumpStyle)) {
+        parsed.error = std::string("l'option « --source » ne va pas avec « ") +
+                       (options.cleaned ? "--cleaned" : "--dump-style") + " »";
+        return parsed;
+    }
 
     // What is left, "-" included, names the input.
     for (int i = optind; i < argc; ++i) {

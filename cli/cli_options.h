@@ -21,6 +21,12 @@ struct CliOptions {
     bool cleaned = false;
     std::string lineBreak = "\r\n";
     std::optional<std::string> outputPath;
+    // The file of the source text: the definitions go there, whatever the
+    // style's Definitions, and the header to outputPath.
+    std::optional<std::string> sourcePath;
+    // The header's file name as the source's #include gives it; empty: the
+    // base name of outputPath, or the class name and ".h".
+    std::u16string headerName;
     // Absent, or "-", for standard input.
     std::optional<std::string> inputPath;
     bool help = false;

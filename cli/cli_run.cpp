@@ -176,29 +176,90 @@ DecodedInput ReadDeclarations(const std::optional<std::string> &path, std::istre
 // A write that failed part-way through the output.
 struct WriteFailed {};
 
+// The sink of one target in UTF-8 with the chosen line break.
+Utf8Writer EncodedInto(const CliOptions &options, OutputTarget &target) {
+    return Utf8Writer(options.lineBreak, [&target](std::string_view bytes) {
+        if (!target.Write(bytes)) throw WriteFailed();
+    });
+}
+
 // Runs the generation and streams its output (or, with --cleaned, the
-// cleaned declarations) into `output` in UTF-8 with the chosen line break.
+// cleaned declarations) into `output` in UTF-8 with the chosen line break;
+// with --source, the header into `output` and the source into `source`.
 // The range error and memory running out are raised before the first byte;
 // a write that fails stops the run, and the target's Commit gives its reason.
 void WriteRun(const CliOptions &options, std::u16string_view declarations, GenerationRun &run,
-              OutputTarget &output) {
-    Utf8Writer encoded(options.lineBreak, [&output](std::string_view bytes) {
-        if (!output.Write(bytes)) throw WriteFailed();
-    });
+              OutputTarget &output, OutputTarget &source) {
+    Utf8Writer encoded = EncodedInto(options, output);
     try {
         if (options.cleaned) {
             // The whole run still decides the exit code, as without --cleaned.
             GenerateClassText(options.className, declarations, options.style, run,
                               [](std::u16string_view) {});
             encoded.Write(run.cleanedDeclarations);
+        } else if (options.sourcePath) {
+            Utf8Writer encodedSource = EncodedInto(options, source);
+            GenerateClassFiles(
+                options.className, declarations, options.style, options.headerName, run,
+                [&encoded](std::u16string_view chunk) { encoded.Write(chunk); },
+                [&encodedSource](std::u16string_view chunk) { encodedSource.Write(chunk); });
+            encodedSource.Finish();
         } else {
-            GenerateClassText(options.className, declarations, options.style, run,
-                              [&encoded](std::u16string_view chunk) { encoded.Write(chunk); });
+            // A source-file style writes its header, then its source, here.
+            const OutputSink sink = [&encoded](std::u16string_view chunk) { encoded.Write(chunk); };
+            GenerateClassFiles(options.className, declarations, options.style, options.headerName,
+                               run, sink, sink);
         }
         encoded.Finish();
     } catch (const WriteFailed &) {
         // The target keeps the reason of the failed write for its Commit.
     }
+}
+
+// Completes both targets of a run: neither replaces its file until both are
+// written and synced; the header is then replaced first. The reason of a
+// failure, which says when the header was replaced and the source not.
+std::optional<std::string> CommitBoth(const CliOptions &options, OutputTarget &output,
+                                      OutputTarget &source) {
+    if (std::optional<std::string> error = output.Prepare()) {
+        source.Abandon();
+        return error;
+    }
+    if (std::optional<std::string> error = source.Prepare()) {
+        output.Abandon();
+        return error;
+    }
+    if (std::optional<std::string> error = output.Commit()) {
+        source.Abandon();
+        return error;
+    }
+    if (std::optional<std::string> error = source.Commit())
+        return *error + " ; l'en-tête " +
+               (options.outputPath && *options.outputPath != "-"
+                    ? Quoted(*options.outputPath)
+                    : std::string("sur la sortie standard")) +
+               " est déjà écrit, le source garde son contenu";
+    return std::nullopt;
+}
+
+// Whether -o and --source lead to the same file: the second would replace
+// the first.
+bool NameTheSameFile(const std::string &output, const std::string &source) {
+    if (output == "-" || source == "-") return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(output, source, ec)) return true;
+    const std::filesystem::path a = std::filesystem::weakly_canonical(output, ec);
+    if (ec) return false;
+    const std::filesystem::path b = std::filesystem::weakly_canonical(source, ec);
+    return !ec && a == b;
+}
+
+// The header's name in the source's #include: --header-name, the base name
+// of the -o file, or, on standard output, the class name and ".h".
+void ChooseHeaderName(CliOptions &options) {
+    if (!options.headerName.empty() || !options.outputPath || *options.outputPath == "-") return;
+    options.headerName =
+        DecodeUtf8(std::filesystem::path(*options.outputPath).filename().string()).text;
 }
 
 const char *const kVersionText =
@@ -232,13 +293,25 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
     // The target is opened first, as a shell opens a redirection: a FIFO's
     // reader then sees the end of the file, and nothing else, when the run
     // fails.
-    OutputTarget output(out);
+    if (options.outputPath && options.sourcePath &&
+        NameTheSameFile(*options.outputPath, *options.sourcePath))
+        return Fail(err, kExitUsageOrInputOutput,
+                    Quoted(*options.outputPath) + " et " + Quoted(*options.sourcePath) +
+                        " désignent le même fichier");
+    OutputTarget output(out), source(out);
     if (options.outputPath)
         if (std::optional<std::string> error = output.Open(*options.outputPath))
+            return Fail(err, kExitUsageOrInputOutput, *error);
+    if (options.sourcePath)
+        if (std::optional<std::string> error = source.Open(*options.sourcePath))
             return Fail(err, kExitUsageOrInputOutput, *error);
 
     if (std::optional<std::string> error = ResolveStyle(options))
         return Fail(err, kExitUsageOrInputOutput, *error);
+    if (options.sourcePath) {
+        options.style.Definitions = DefinitionsStyle::SourceFile;
+        ChooseHeaderName(options);
+    }
     if (options.dumpStyle) {
         output.Write(DumpStyle(options.style));
         if (std::optional<std::string> error = output.Commit())
@@ -252,12 +325,14 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
 
         GenerationRun run;
         try {
-            WriteRun(options, declarations.text, run, output);
-            if (std::optional<std::string> error = output.Commit())
+            WriteRun(options, declarations.text, run, output, source);
+            if (std::optional<std::string> error =
+                    options.sourcePath ? CommitBoth(options, output, source) : output.Commit())
                 return Fail(err, kExitUsageOrInputOutput, *error);
             return kExitSuccess;
         } catch (const ERangeError &error) {
             output.Abandon();
+            source.Abandon();
             const std::size_t line = run.failedMemberLine.value_or(0) + 1;
             return Fail(
                 err, kExitGenerationFailed,
@@ -265,6 +340,7 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
         }
     } catch (const std::bad_alloc &) {
         output.Abandon();
+        source.Abandon();
         return Fail(err, kExitGenerationFailed, "Mémoire insuffisante");
     }
 }

@@ -140,7 +140,8 @@ bool OutputTarget::Write(std::string_view chunk) {
     return writeError_ == 0;
 }
 
-std::optional<std::string> OutputTarget::Commit() {
+std::optional<std::string> OutputTarget::Prepare() {
+    if (prepared_) return std::nullopt;
     if (writeError_ == 0 && kind_ == Kind::StandardOutput) {
         errno = 0;
         standardOutput_.flush();
@@ -151,27 +152,36 @@ std::optional<std::string> OutputTarget::Commit() {
         return Failure(writeError_);
     }
     if (finished_) return std::nullopt;
-    finished_ = true;
+    prepared_ = true;
     switch (kind_) {
         case Kind::StandardOutput:
+            finished_ = true;
             return std::nullopt;
         case Kind::NodeWrittenInPlace: {
+            finished_ = true;
             const int descriptor = descriptor_;
             descriptor_ = -1;
             return ::close(descriptor) != 0 ? Failure(errno) : std::nullopt;
         }
-        case Kind::ReplacedFile:
-            return CommitReplacedFile();
+        case Kind::ReplacedFile: {
+            int error = ::fsync(descriptor_) != 0 ? errno : 0;
+            if (::close(descriptor_) != 0 && error == 0) error = errno;
+            descriptor_ = -1;
+            if (error == 0) return std::nullopt;
+            Abandon();
+            return Failure(error);
+        }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> OutputTarget::CommitReplacedFile() {
-    int error = ::fsync(descriptor_) != 0 ? errno : 0;
-    if (::close(descriptor_) != 0 && error == 0) error = errno;
-    descriptor_ = -1;
-    if (error == 0 && ::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) error = errno;
-    if (error == 0) return std::nullopt;
+std::optional<std::string> OutputTarget::Commit() {
+    if (std::optional<std::string> error = Prepare()) return error;
+    if (finished_) return std::nullopt;
+    // Only a replaced file is left: its temporary file takes its name.
+    finished_ = true;
+    if (::rename(temporaryPath_.c_str(), finalPath_.c_str()) == 0) return std::nullopt;
+    const int error = errno;
     ::unlink(temporaryPath_.c_str());
     return Failure(error);
 }

@@ -38,8 +38,14 @@ public:
     // Writes the next chunk; false once a write has failed, whose reason
     // Commit gives.
     bool Write(std::string_view chunk);
-    // Completes the output of a successful run; on failure the reason, and
-    // the target is abandoned.
+    // Completes all but the last step of a successful run's output: after
+    // it, only the rename of a replaced file is left, so that two targets
+    // can be made ready before either replaces its file. On failure the
+    // reason, and the target is abandoned.
+    std::optional<std::string> Prepare();
+    // Completes the output of a successful run (preparing it first when
+    // Prepare was not called); on failure the reason, and the target is
+    // abandoned.
     std::optional<std::string> Commit();
     // Ends a failed run: nothing written to a temporary file ever reaches
     // its target.
@@ -49,11 +55,12 @@ private:
     enum class Kind { StandardOutput, ReplacedFile, NodeWrittenInPlace };
 
     std::optional<std::string> Failure(int errorNumber) const;
-    std::optional<std::string> CommitReplacedFile();
 
     std::ostream &standardOutput_;
     Kind kind_ = Kind::StandardOutput;
     bool finished_ = false;
+    // Prepared: a replaced file's temporary file is synced and closed.
+    bool prepared_ = false;
     // The path as the user gave it, for the messages.
     std::string path_;
     // The file that a replaced file's links lead to, and its temporary file.

@@ -53,71 +53,128 @@ struct AccessorNames {
           word(Cased(member.accessorName, texts.afterWordLetter)) {}
 };
 
+// The getter's and the setter's heads as the class declares them, each
+// followed by `end`: ";" for a declaration, nothing before an inline body.
+template <typename Texts, typename End, typename Lines>
+void AppendGetterHead(const MemberSplit &member, const AccessorNames<Texts> &n, const Texts &texts,
+                      const End &end, Lines &lines) {
+    const PassedType out = ReturnedType(member, texts);
+    lines.Append(u"    ", texts.getterAttributes, out.before, out.type, out.after,
+                 texts.getterPrefix, n.getter, u"()", texts.getterQualifiers, end);
+}
+
+template <typename Texts, typename End, typename Lines>
+void AppendSetterHead(const MemberSplit &member, const AccessorNames<Texts> &n, const Texts &texts,
+                      const End &end, Lines &lines) {
+    const PassedType in = ParameterType(member, texts);
+    lines.Append(u"    void", texts.valueSeparator, texts.setterPrefix, n.setter, u"(", in.before,
+                 in.type, in.after, texts.parameterPrefix, n.parameter, u")", end);
+}
+
+template <typename Texts, typename End, typename Lines>
+void AppendBindableHead(const MemberSplit &member, const AccessorNames<Texts> &n, const End &end,
+                        Lines &lines) {
+    lines.Append(u"    QBindable<", member.accessorType, u"> bindable", n.word, u"()", end);
+}
+
 // The declarations, in `methodDeclarations`.
 template <typename Texts, typename Lines>
 void AppendAccessorDeclarations(const MemberSplit &member, const Texts &texts,
                                 Lines &methodDeclarations) {
     const AccessorNames<Texts> n(member, texts);
-    const PassedType out = ReturnedType(member, texts), in = ParameterType(member, texts);
-    methodDeclarations.Append(u"    ", texts.getterAttributes, out.before, out.type, out.after,
-                              texts.getterPrefix, n.getter, u"()", texts.getterQualifiers, u";");
-    methodDeclarations.Append(u"    void", texts.valueSeparator, texts.setterPrefix, n.setter, u"(",
-                              in.before, in.type, in.after, texts.parameterPrefix, n.parameter,
-                              u");");
-    if (texts.bindable)
-        methodDeclarations.Append(u"    QBindable<", member.accessorType, u"> bindable", n.word,
-                                  u"();");
+    AppendGetterHead(member, n, texts, u";", methodDeclarations);
+    AppendSetterHead(member, n, texts, u";", methodDeclarations);
+    if (texts.bindable) AppendBindableHead(member, n, u";", methodDeclarations);
 }
 
-// The definitions, in `implementation`. The setter returns early when the
-// style guards it, fires the change events around the assignment, or emits
-// the signal after it; a bindable property's setter only assigns, since the
-// property compares and emits by itself.
+// The bodies, each line after `lead`: nothing after the class, the indent of
+// a member inside it. The setter returns early when the style guards it,
+// fires the change events around the assignment, or emits the signal after
+// it; a bindable property's setter only assigns, since the property compares
+// and emits by itself.
+template <typename Texts, typename Lead, typename Lines>
+void AppendGetterBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
+                      Lines &lines) {
+    lines.Append(lead, u"{");
+    lines.Append(lead, texts.bodyIndent, u"return ", texts.fieldPrefix, n.field, u";");
+    lines.Append(lead, u"}");
+}
+
+template <typename Texts, typename Lead, typename Lines>
+void AppendSetterBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
+                      Lines &lines) {
+    const auto &indent = texts.bodyIndent;
+    const auto &f = texts.fieldPrefix;
+    const auto &p = texts.parameterPrefix;
+    lines.Append(lead, u"{");
+    if (texts.setterGuard)
+        lines.Append(lead, indent, u"if (", f, n.field, u" == ", p, n.parameter, u") return;");
+    if (texts.beforeOnAfter)
+        lines.Append(lead, indent, u"if (", f, u"Before", n.word, u"Change) ", f, u"Before", n.word,
+                     u"Change(this);");
+    lines.Append(lead, indent, f, n.field, texts.assignment, p, n.parameter, u";");
+    if (texts.beforeOnAfter) {
+        lines.Append(lead, indent, u"if (", f, u"On", n.word, u"Change) ", f, u"On", n.word,
+                     u"Change(this);");
+        lines.Append(lead, indent, u"if (", f, u"After", n.word, u"Change) ", f, u"After", n.word,
+                     u"Change(this);");
+    }
+    if (texts.setterEmits) lines.Append(lead, indent, u"emit ", n.signal, u"Changed();");
+    lines.Append(lead, u"}");
+}
+
+template <typename Texts, typename Lead, typename Lines>
+void AppendBindableBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
+                        Lines &lines) {
+    lines.Append(lead, u"{");
+    lines.Append(lead, texts.bodyIndent, u"return &", texts.fieldPrefix, n.field, u";");
+    lines.Append(lead, u"}");
+}
+
+// The definitions after the class, in `implementation`, each headed by a
+// separator line.
 template <typename Texts, typename Lines>
 void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view className,
                                const Texts &texts, Lines &implementation) {
     const AccessorNames<Texts> n(member, texts);
     const PassedType out = ReturnedType(member, texts), in = ParameterType(member, texts);
-    const auto &indent = texts.bodyIndent;
-    const auto &f = texts.fieldPrefix;
-    const auto &p = texts.parameterPrefix;
     implementation.Append(kSeparatorLine);
     implementation.Append(out.before, out.type, out.after, className, u"::", texts.getterPrefix,
                           n.getter, u"()", texts.getterQualifiers);
-    implementation.Append(u"{");
-    implementation.Append(indent, u"return ", f, n.field, u";");
-    implementation.Append(u"}");
+    AppendGetterBody(n, texts, u"", implementation);
     implementation.Append(kSeparatorLine);
     implementation.Append(u"void", texts.valueSeparator, className, u"::", texts.setterPrefix,
-                          n.setter, u"(", in.before, in.type, in.after, p, n.parameter, u")");
-    implementation.Append(u"{");
-    if (texts.setterGuard)
-        implementation.Append(indent, u"if (", f, n.field, u" == ", p, n.parameter, u") return;");
-    if (texts.beforeOnAfter)
-        implementation.Append(indent, u"if (", f, u"Before", n.word, u"Change) ", f, u"Before",
-                              n.word, u"Change(this);");
-    implementation.Append(indent, f, n.field, texts.assignment, p, n.parameter, u";");
-    if (texts.beforeOnAfter) {
-        implementation.Append(indent, u"if (", f, u"On", n.word, u"Change) ", f, u"On", n.word,
-                              u"Change(this);");
-        implementation.Append(indent, u"if (", f, u"After", n.word, u"Change) ", f, u"After",
-                              n.word, u"Change(this);");
-    }
-    if (texts.setterEmits) implementation.Append(indent, u"emit ", n.signal, u"Changed();");
-    implementation.Append(u"}");
+                          n.setter, u"(", in.before, in.type, in.after, texts.parameterPrefix,
+                          n.parameter, u")");
+    AppendSetterBody(n, texts, u"", implementation);
     if (texts.bindable) {
         implementation.Append(kSeparatorLine);
         implementation.Append(u"QBindable<", member.accessorType, u"> ", className, u"::bindable",
                               n.word, u"()");
-        implementation.Append(u"{");
-        implementation.Append(indent, u"return &", f, n.field, u";");
-        implementation.Append(u"}");
+        AppendBindableBody(n, texts, u"", implementation);
+    }
+}
+
+// The definitions inside the class, in `methodDeclarations`: each head as
+// the class declares it, its body below.
+template <typename Texts, typename Lines>
+void AppendInlineAccessorDefinitions(const MemberSplit &member, const Texts &texts,
+                                     Lines &methodDeclarations) {
+    const AccessorNames<Texts> n(member, texts);
+    AppendGetterHead(member, n, texts, u"", methodDeclarations);
+    AppendGetterBody(n, texts, u"    ", methodDeclarations);
+    AppendSetterHead(member, n, texts, u"", methodDeclarations);
+    AppendSetterBody(n, texts, u"    ", methodDeclarations);
+    if (texts.bindable) {
+        AppendBindableHead(member, n, u"", methodDeclarations);
+        AppendBindableBody(n, texts, u"    ", methodDeclarations);
     }
 }
 
 // Appends the declarations of the read and write accessors of one member line
 // (and of a bindable property's accessor) to the method declarations and
-// their definitions to the implementation. A member line without a star and
+// their definitions to the implementation, or, in Inline, the definitions to
+// the method declarations. A member line without a star and
 // without a space appends nothing; one whose first star is its last
 // character raises ERangeError before appending anything.
 template <typename Texts, typename Sections>
@@ -125,6 +182,11 @@ void AddMemberAccessors(const MemberSplit &member, std::u16string_view className
                         const Texts &texts, Sections &sections) {
     if (member.raisesRangeError) throw ERangeError();
     if (!member.yieldsAccessors) return;
+    if (texts.inlineDefinitions) {
+        AppendInlineAccessorDefinitions(member, texts,
+                                        sections.template Lines<kMethodDeclarations>());
+        return;
+    }
     AppendAccessorDeclarations(member, texts, sections.template Lines<kMethodDeclarations>());
     AppendAccessorDefinitions(member, className, texts, sections.template Lines<kImplementation>());
 }

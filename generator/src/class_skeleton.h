@@ -39,6 +39,32 @@ void AppendConstructorDeclarations(std::u16string_view className, const Texts &t
     }
 }
 
+// An empty body, its braces after `lead`; the line between them stays empty.
+template <typename Lead, typename Lines>
+void AppendEmptyBody(const Lead &lead, Lines &lines) {
+    lines.Append(lead, u"{");
+    lines.Append(u"");
+    lines.Append(lead, u"}");
+}
+
+// The constructor and destructor defined inside the class body.
+template <typename Texts, typename Lines>
+void AppendInlineConstructors(std::u16string_view className, const Texts &texts,
+                              Lines &methodDeclarations) {
+    if (texts.qtObject) {
+        methodDeclarations.Append(u"    explicit ", className, u"(QObject *parent = nullptr)");
+        methodDeclarations.Append(u"    ", texts.bodyIndent, u": QObject(parent)");
+    } else {
+        methodDeclarations.Append(u"    ", className, u"()");
+    }
+    AppendEmptyBody(u"    ", methodDeclarations);
+    if (texts.qtObject)
+        methodDeclarations.Append(u"    ~", className, u"() override");
+    else
+        methodDeclarations.Append(u"    ~", className, u"()");
+    AppendEmptyBody(u"    ", methodDeclarations);
+}
+
 // The constructor and destructor definitions.
 template <typename Texts, typename Lines>
 void AppendConstructorDefinitions(std::u16string_view className, const Texts &texts,
@@ -50,14 +76,10 @@ void AppendConstructorDefinitions(std::u16string_view className, const Texts &te
     } else {
         implementation.Append(className, u"::", className, u"()");
     }
-    implementation.Append(u"{");
-    implementation.Append(u"");
-    implementation.Append(u"}");
+    AppendEmptyBody(u"", implementation);
     implementation.Append(kSeparatorLine);
     implementation.Append(className, u"::~", className, u"()");
-    implementation.Append(u"{");
-    implementation.Append(u"");
-    implementation.Append(u"}");
+    AppendEmptyBody(u"", implementation);
 }
 
 // Appends the lines of a section that do not depend on the members.
@@ -73,7 +95,10 @@ void AppendFixedLines(Section section, std::u16string_view className, const Text
             break;
         case kAccessHead:
             lines.Append(texts.accessLabel);
-            AppendConstructorDeclarations(className, texts, lines);
+            if (texts.inlineDefinitions)
+                AppendInlineConstructors(className, texts, lines);
+            else
+                AppendConstructorDeclarations(className, texts, lines);
             break;
         case kPublishedHead:
             if (texts.published) lines.Append(u"__published:");
@@ -83,8 +108,11 @@ void AppendFixedLines(Section section, std::u16string_view className, const Text
             break;
         case kClassEnd:
             lines.Append(u"};");
-            lines.Append(u"");
-            AppendConstructorDefinitions(className, texts, lines);
+            // The definitions that follow in the same text stand apart.
+            if (!texts.inlineDefinitions && !texts.sourceFile) lines.Append(u"");
+            break;
+        case kConstructorDefinitions:
+            if (!texts.inlineDefinitions) AppendConstructorDefinitions(className, texts, lines);
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 
 #include "add_member_accessors.h"
 #include "add_member_fields_and_properties.h"
+#include "class_files.h"
 #include "class_skeleton.h"
 #include "clean_declarations.h"
 #include "line_list.h"
@@ -20,6 +21,9 @@ namespace brelvane {
 // The run's working memory, kept from run to run.
 struct GenerationRun::Memory {
     std::u16string className;
+    // The header's name as the source includes it, and its guard macro.
+    std::u16string headerName;
+    std::u16string guard;
     // The clean-up writes here, then trades places with cleanedDeclarations,
     // so that the declarations may point into the run's own texts.
     std::u16string cleaning;
@@ -58,11 +62,24 @@ void WriteMemberSection(std::u16string_view className, const Texts &texts,
     }
 }
 
-// Writes one section, from the class name or from the member splits.
+// What the sections are written from besides the texts of the style.
+struct SectionSources {
+    std::u16string_view className;
+    ClassFileNames files;
+    const MemberList &members;
+};
+
+// Writes one section, from the class name, the file names or the member splits.
 template <typename Texts, typename Lines>
-void WriteSection(Section section, std::u16string_view className, const Texts &texts,
-                  const MemberList &members, Lines &lines) {
+void WriteSection(Section section, const SectionSources &sources, const Texts &texts,
+                  Lines &lines) {
+    const std::u16string_view className = sources.className;
+    const MemberList &members = sources.members;
     switch (section) {
+        case kHeaderTop:
+        case kHeaderEnd:
+        case kSourceHead:
+            return AppendFileLines(section, sources.files, texts, lines);
         case kQProperties:
             return WriteMemberSection<kQProperties>(className, texts, members, lines);
         case kFields:
@@ -87,11 +104,9 @@ void WriteSection(Section section, std::u16string_view className, const Texts &t
 // would be read for nothing.
 template <typename Texts, typename Lines>
 void WriteSections(std::span<const Section> sections, const SectionSizes &sizes,
-                   std::u16string_view className, const Texts &texts, const MemberList &members,
-                   Lines &lines) {
+                   const SectionSources &sources, const Texts &texts, Lines &lines) {
     for (const Section section : sections)
-        if (sizes[section].Characters() != 0)
-            WriteSection(section, className, texts, members, lines);
+        if (sizes[section].Characters() != 0) WriteSection(section, sources, texts, lines);
 }
 
 // Characters handed to a sink at a time: small enough to stay in the
@@ -123,34 +138,57 @@ void WriteInto(std::u16string &text, std::size_t size, Write write) {
 
 }  // namespace
 
+// Where a run writes: into the run's texts, or to sinks. With `split`, a run
+// in SourceFile writes the header and the source apart (into `output` and
+// `source`, or to the two sinks); without, one after the other into the
+// same place.
+struct RunOutput {
+    bool split = false;
+    std::u16string_view headerName;
+    const OutputSink *headerSink = nullptr;
+    const OutputSink *sourceSink = nullptr;
+};
+
 // Runs one generation: the clean-up, a first pass that splits every member
 // line and measures every section, then the output written once.
 class RunWriter {
 public:
     static void Run(std::u16string_view className, std::u16string_view declarations,
-                    const GenerationStyle &style, GenerationRun &run, const OutputSink *sink) {
+                    const GenerationStyle &style, GenerationRun &run, const RunOutput &to) {
         // A run object that was moved from gets new working memory.
         if (!run.memory_) run.memory_ = std::make_unique<GenerationRun::Memory>();
         GenerationRun::Memory &memory = *run.memory_;
         run.failedMemberLine.reset();
+        run.source.clear();
         try {
             memory.className.assign(className);
+            if (to.headerName.empty()) {
+                memory.headerName.assign(className);
+                memory.headerName += u".h";
+            } else {
+                memory.headerName.assign(to.headerName);
+            }
+            if (style.Definitions == DefinitionsStyle::SourceFile &&
+                style.HeaderGuard == HeaderGuardStyle::Define)
+                MakeHeaderGuard(className, memory.guard);
             CleanDeclarations(declarations, memory.cleaning);
             run.cleanedDeclarations.swap(memory.cleaning);
             // A preset writes with its texts as constants; any other style with
             // the texts it prepares.
             if (style == kCppBuilderStyle)
-                Generate(BuilderTexts(), memory, run, sink);
+                Generate(BuilderTexts(), memory, run, to);
             else if (style == kStandardStyle)
-                Generate(StandardTexts(), memory, run, sink);
+                Generate(StandardTexts(), memory, run, to);
             else if (style == kQtStyle)
-                Generate(QtTexts(), memory, run, sink);
+                Generate(QtTexts(), memory, run, to);
             else
-                Generate(StyleTexts(style), memory, run, sink);
+                Generate(StyleTexts(style), memory, run, to);
         } catch (const ERangeError &) {
+            run.source.clear();
             throw;
         } catch (...) {
             run.output.clear();
+            run.source.clear();
             throw;
         }
     }
@@ -158,15 +196,19 @@ public:
 private:
     template <typename Texts>
     static void Generate(const Texts &texts, GenerationRun::Memory &memory, GenerationRun &run,
-                         const OutputSink *sink) {
+                         const RunOutput &to) {
+        const SectionSources sources{
+            memory.className, {memory.headerName, memory.guard}, memory.members};
         const std::u16string_view className = memory.className;
         const SectionOrder &order = texts.qtObject ? kQObjectSectionOrder : kSectionOrder;
         memory.members.Clear();
         memory.names.Clear();
         MeasuredSections measured;
         SectionSizes &sizes = measured.sizes;
-        for (const Section section : order)
+        for (const Section section : order) {
+            AppendFileLines(section, sources.files, texts, sizes[section]);
             AppendFixedLines(section, className, texts, sizes[section]);
+        }
 
         std::size_t failingLineStart = 0;
         try {
@@ -181,8 +223,7 @@ private:
                               });
         } catch (const ERangeError &) {
             WriteInto(run.output, Characters(sizes, kSectionsOnRangeError), [&](LineList &lines) {
-                WriteSections(kSectionsOnRangeError, sizes, className, texts, memory.members,
-                              lines);
+                WriteSections(kSectionsOnRangeError, sizes, sources, texts, lines);
             });
             // The lines before the failing one each end with their break.
             run.failedMemberLine = CountLines(
@@ -190,28 +231,58 @@ private:
             throw;
         }
 
-        if (sink) {
+        // The header's sections, and the source's when it is a text of its own.
+        const bool split = to.split && texts.sourceFile;
+        const std::span<const Section> all(order);
+        const std::span<const Section> header = split ? all.first(kHeaderSectionCount) : all;
+        const std::span<const Section> source =
+            split ? all.subspan(kHeaderSectionCount) : std::span<const Section>();
+        if (to.headerSink) {
             run.output.clear();
             char16_t chunk[kChunkSize];
-            LineList lines(chunk, chunk + kChunkSize, sink);
-            WriteSections(order, sizes, className, texts, memory.members, lines);
-            lines.Flush();
+            {
+                LineList lines(chunk, chunk + kChunkSize, to.headerSink);
+                WriteSections(header, sizes, sources, texts, lines);
+                lines.Flush();
+            }
+            if (split) {
+                LineList lines(chunk, chunk + kChunkSize, to.sourceSink);
+                WriteSections(source, sizes, sources, texts, lines);
+                lines.Flush();
+            }
             return;
         }
-        WriteInto(run.output, Characters(sizes, order), [&](LineList &lines) {
-            WriteSections(order, sizes, className, texts, memory.members, lines);
-        });
+        WriteInto(run.output, Characters(sizes, header),
+                  [&](LineList &lines) { WriteSections(header, sizes, sources, texts, lines); });
+        if (split)
+            WriteInto(run.source, Characters(sizes, source), [&](LineList &lines) {
+                WriteSections(source, sizes, sources, texts, lines);
+            });
     }
 };
 
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
                        const GenerationStyle &style, GenerationRun &run) {
-    RunWriter::Run(className, declarations, style, run, nullptr);
+    RunWriter::Run(className, declarations, style, run, {});
 }
 
 void GenerateClassText(std::u16string_view className, std::u16string_view declarations,
                        const GenerationStyle &style, GenerationRun &run, const OutputSink &sink) {
-    RunWriter::Run(className, declarations, style, run, &sink);
+    RunWriter::Run(className, declarations, style, run, {false, {}, &sink, nullptr});
+}
+
+void GenerateClassFiles(std::u16string_view className, std::u16string_view declarations,
+                        const GenerationStyle &style, std::u16string_view headerName,
+                        GenerationRun &run) {
+    RunWriter::Run(className, declarations, style, run, {true, headerName, nullptr, nullptr});
+}
+
+void GenerateClassFiles(std::u16string_view className, std::u16string_view declarations,
+                        const GenerationStyle &style, std::u16string_view headerName,
+                        GenerationRun &run, const OutputSink &headerSink,
+                        const OutputSink &sourceSink) {
+    RunWriter::Run(className, declarations, style, run,
+                   {true, headerName, &headerSink, &sourceSink});
 }
 
 GeneratedClassText GenerateClassText(std::u16string_view className,

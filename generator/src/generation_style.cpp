@@ -43,6 +43,7 @@ GenerationStyle PresetStyle(StylePreset preset) {
             style.SpacesAroundAssignment = true;
             style.Events = EventsStyle::Signal;
             style.Properties = PropertiesStyle::QProperty;
+            style.Definitions = DefinitionsStyle::SourceFile;
             break;
     }
     return style;

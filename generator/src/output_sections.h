@@ -10,8 +10,11 @@
 namespace brelvane {
 
 // The fixed lines of the class skeleton stand between the sections that
-// gather what the member steps append for each member line.
+// gather what the member steps append for each member line. A run in
+// SourceFile writes the sections up to kSourceHead into the header and the
+// rest into the source; the file sections are empty in any other placement.
 enum Section : std::size_t {
+    kHeaderTop,
     kClassHead,
     kQProperties,
     kPrivateHead,
@@ -24,6 +27,9 @@ enum Section : std::size_t {
     kSignalsHead,
     kSignals,
     kClassEnd,
+    kHeaderEnd,
+    kSourceHead,
+    kConstructorDefinitions,
     kImplementation,
     kSectionCount
 };
@@ -34,17 +40,26 @@ enum Section : std::size_t {
 using SectionOrder = std::array<Section, kSectionCount>;
 
 inline constexpr SectionOrder kSectionOrder = {
-    kClassHead,  kQProperties,        kPrivateHead,    kFields,         kEventFields,
-    kAccessHead, kMethodDeclarations, kPublishedHead,  kPublishedBlock, kSignalsHead,
-    kSignals,    kClassEnd,           kImplementation,
+    kHeaderTop,      kClassHead,      kQProperties, kPrivateHead,
+    kFields,         kEventFields,    kAccessHead,  kMethodDeclarations,
+    kPublishedHead,  kPublishedBlock, kSignalsHead, kSignals,
+    kClassEnd,       kHeaderEnd,      kSourceHead,  kConstructorDefinitions,
+    kImplementation,
 };
 // A QObject declares its fields last: a bindable property names its signal,
 // which must be declared before it.
 inline constexpr SectionOrder kQObjectSectionOrder = {
-    kClassHead,   kQProperties,   kAccessHead,     kMethodDeclarations, kSignalsHead,
-    kSignals,     kPublishedHead, kPublishedBlock, kPrivateHead,        kFields,
-    kEventFields, kClassEnd,      kImplementation,
+    kHeaderTop,          kClassHead,   kQProperties, kAccessHead,
+    kMethodDeclarations, kSignalsHead, kSignals,     kPublishedHead,
+    kPublishedBlock,     kPrivateHead, kFields,      kEventFields,
+    kClassEnd,           kHeaderEnd,   kSourceHead,  kConstructorDefinitions,
+    kImplementation,
 };
+
+// The sections of the header: those before kSourceHead, in either order.
+inline constexpr std::size_t kHeaderSectionCount = 14;
+static_assert(kSectionOrder[kHeaderSectionCount] == kSourceHead &&
+              kQObjectSectionOrder[kHeaderSectionCount] == kSourceHead);
 
 // What a run writes on the range error: the class head and the field lines.
 inline constexpr std::array<Section, 3> kSectionsOnRangeError = {kClassHead, kPrivateHead, kFields};

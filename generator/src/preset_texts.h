@@ -23,6 +23,9 @@ struct BuilderTexts {
     static constexpr bool setterEmits = false;
     static constexpr bool passByReference = false;
     static constexpr bool returnByReference = false;
+    static constexpr bool inlineDefinitions = false;
+    static constexpr bool sourceFile = false;
+    static constexpr bool defineGuard = false;
 
     static constexpr char16_t accessLabel[] = u"protected:";
     static constexpr char16_t fieldPrefix[] = u"F";
@@ -66,6 +69,9 @@ struct QtTexts {
     static constexpr bool setterEmits = true;
     static constexpr bool passByReference = true;
     static constexpr bool returnByReference = false;
+    static constexpr bool inlineDefinitions = false;
+    static constexpr bool sourceFile = true;
+    static constexpr bool defineGuard = false;
 
     static constexpr char16_t accessLabel[] = u"public:";
     static constexpr char16_t fieldPrefix[] = u"m_";

@@ -18,6 +18,8 @@ constexpr std::string_view kPassingStyles[] = {"Value", "ConstReference"};
 constexpr std::string_view kEventsStyles[] = {"None", "BeforeOnAfter", "Signal"};
 constexpr std::string_view kPropertiesStyles[] = {"None", "Published", "QProperty",
                                                   "QPropertyBindable"};
+constexpr std::string_view kDefinitionsStyles[] = {"AfterClass", "Inline", "SourceFile"};
+constexpr std::string_view kHeaderGuardStyles[] = {"PragmaOnce", "Define"};
 constexpr std::string_view kBooleans[] = {"false", "true"};
 
 // Texts are short: a prefix, a calling convention, an attribute or two.
@@ -131,6 +133,8 @@ const std::vector<StyleKey> &AllKeys() {
         ChoiceKey<&GenerationStyle::SpacesAroundAssignment, kBooleans>("SpacesAroundAssignment"),
         ChoiceKey<&GenerationStyle::Events, kEventsStyles>("Events"),
         ChoiceKey<&GenerationStyle::Properties, kPropertiesStyles>("Properties"),
+        ChoiceKey<&GenerationStyle::Definitions, kDefinitionsStyles>("Definitions"),
+        ChoiceKey<&GenerationStyle::HeaderGuard, kHeaderGuardStyles>("HeaderGuard"),
     };
     return keys;
 }

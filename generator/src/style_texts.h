@@ -54,6 +54,10 @@ struct StyleTexts {
     bool setterEmits;
     bool passByReference;
     bool returnByReference;
+    // Where the definitions go, and the header's guard in a source file.
+    bool inlineDefinitions;
+    bool sourceFile;
+    bool defineGuard;
 
     std::u16string_view accessLabel;
     std::u16string fieldPrefix, getterPrefix, setterPrefix, parameterPrefix;

@@ -427,6 +427,105 @@ INSTANTIATE_TEST_SUITE_P(CliProcess, OutputTargets,
                                             ::testing::ValuesIn(kInputs)),
                          NameTargetAndInput);
 
+// --source into each kind of target, the header into a regular file: both
+// files are written, or, whatever fails, both stay as they were.
+TEST_P(OutputTargets, SourceFollowsTheSameRulesAndFailsWithTheHeader) {
+    const auto &[target, input] = GetParam();
+    if (!target.make(Targets())) GTEST_SKIP() << "this machine cannot make " << target.name;
+    const std::vector<std::string> style = {"-c", "TSample", "--style=qt"};
+    auto with = [&style](std::vector<std::string> args) {
+        args.insert(args.begin(), style.begin(), style.end());
+        return args;
+    };
+    fs::create_directory(Io() / "reference");
+    ASSERT_EQ(0, Run(with({"-o", (Io() / "reference/header.h").string(), "--source",
+                           (Io() / "reference/source.cpp").string()}),
+                     kDeclarations)
+                     .exitCode);
+    const std::string header = ReadFile(Io() / "reference/header.h");
+    const std::string source = ReadFile(Io() / "reference/source.cpp");
+    ASSERT_TRUE(source.starts_with("#include \"header.h\"\r\n")) << source;
+    if (!MakeRegularFile(Targets() / "header.h")) GTEST_SKIP() << "cannot give a file away";
+    const Snapshot before = TakeSnapshot(Targets());
+    struct stat headerBefore {};
+    ::stat((Targets() / "header.h").c_str(), &headerBefore);
+    struct stat writtenBefore {};
+    const bool writtenExisted =
+        !target.writtenFile.empty() &&
+        ::stat((Targets() / target.writtenFile).c_str(), &writtenBefore) == 0;
+
+    std::optional<FifoReader> reader;
+    if (target.readFifo) reader.emplace(Targets() / "fifo");
+    ProcessSetting setting;
+    if (!target.standardOutputEntry.empty())
+        setting.standardOutput = Targets() / target.standardOutputEntry;
+    const ProcessResult result = Run(with({"-o", "header.h", "--source", target.outputArgument}),
+                                     input.declarations, setting);
+    const std::string fifoContent = reader ? reader->Finish() : "";
+
+    const bool writes = !target.failsOnOpen && input.exitCode == 0;
+    const int exitCode = target.failsOnOpen ? 2 : writes && target.errorNumber ? 2 : input.exitCode;
+    EXPECT_EQ(exitCode, result.exitCode) << result.err;
+    const bool succeeded = result.exitCode == 0;
+    const bool toStandardOutput =
+        target.outputArgument == "-" && setting.standardOutput == std::nullopt;
+    EXPECT_EQ(succeeded && toStandardOutput ? source : "", result.out);
+    if (target.readFifo) {
+        EXPECT_EQ(succeeded ? source : "", fifoContent);
+    }
+    Snapshot expected = before;
+    if (succeeded) {
+        expected["header.h"] = DescribeRegularFile(headerBefore.st_mode, headerBefore.st_uid,
+                                                   headerBefore.st_gid, header);
+        if (!target.writtenFile.empty())
+            expected[target.writtenFile] =
+                writtenExisted ? DescribeRegularFile(writtenBefore.st_mode, writtenBefore.st_uid,
+                                                     writtenBefore.st_gid, source)
+                               : DescribeRegularFile(0644, ::geteuid(), ::getegid(), source);
+    }
+    EXPECT_EQ(Print(expected), Print(TakeSnapshot(Targets())));
+}
+
+using SourceCommit = CliProcess;
+
+// The header is replaced first. When the source cannot then take its name
+// (here a folder has taken it since the run opened its files), the header is
+// new, the source's place is as it was, no temporary file is left, and the
+// message says so.
+TEST_F(SourceCommit, ASourceThatCannotBeReplacedLeavesTheNewHeaderAndSaysSo) {
+    const fs::path fifo = Io() / "declarations";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    WriteFile(Targets() / "TSample.h", "previous");
+    ProcessResult result;
+    std::thread run([&] {
+        result =
+            Run({"-c", "TSample", "-o", "TSample.h", "--source", "TSample.cpp", fifo.string()}, "");
+    });
+    // The run opens its two files before its input: once it reads, both are open.
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    fs::create_directory(Targets() / "TSample.cpp");
+    WriteFile(Targets() / "TSample.cpp" / "kept", "kept");
+    const bool written = ::write(writer, kDeclarations.data(), kDeclarations.size()) ==
+                         static_cast<ssize_t>(kDeclarations.size());
+    ::close(writer);
+    run.join();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(2, result.exitCode);
+    EXPECT_TRUE(result.err.starts_with("brelvane-cli: impossible d'écrire « TSample.cpp » : "))
+        << result.err;
+    EXPECT_TRUE(result.err.ends_with(
+        " ; l'en-tête « TSample.h » est déjà écrit, le source garde son contenu\n"))
+        << result.err;
+    EXPECT_TRUE(ReadFile(Targets() / "TSample.h").starts_with("#pragma once\r\n"))
+        << "the header is replaced";
+    EXPECT_EQ("kept", ReadFile(Targets() / "TSample.cpp" / "kept"));
+    std::vector<std::string> entries;
+    for (const fs::directory_entry &entry : fs::directory_iterator(Targets()))
+        entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ((std::vector<std::string>{"TSample.cpp", "TSample.h"}), entries);
+}
+
 // Each spelling gives what its plain spelling gives, or the usage error shown.
 struct SpellingCase {
     std::vector<std::string> args;
@@ -477,12 +576,15 @@ TEST_F(OptionSpellings, MeanWhatThePlainSpellingMeans) {
         Same({"--", "-s"}, {}),
         Same({"-", "-cTSample", "--st=standard"}, {"--class", "TSample", "--style", "standard"}),
         Same({"-h"}, {"--help"}),
-        Same({"--he"}, {"--help"}),
+        Same({"--hel"}, {"--help"}),
+        Same({"--hea=t.h"}, {"--header-name", "t.h"}),
+        Same({"--so=s.cpp"}, {"--source", "s.cpp"}),
         Same({"--vers"}, {"--version"}),
         Refused({"--c", "TSample"}, "l'option « --c » est ambiguë : « --class » ou « --cleaned »"),
         Refused({"--cl=TSample"}, "l'option « --cl » est ambiguë : « --class » ou « --cleaned »"),
         Refused({"--help=x"}, "l'option « --help » ne prend pas de valeur"),
-        Refused({"--he=x"}, "l'option « --help » ne prend pas de valeur"),
+        Refused({"--hel=x"}, "l'option « --help » ne prend pas de valeur"),
+        Refused({"--sou"}, "l'option « --source » demande une valeur"),
         Refused({"--cleaned=yes"}, "l'option « --cleaned » ne prend pas de valeur"),
         Refused({"--bogus"}, "option inconnue « --bogus »"),
         Refused({"--bogus=1"}, "option inconnue « --bogus »"),

@@ -433,6 +433,7 @@ TEST(BrelvaneCliStyles, QtPresetWritesAQObject) {
     EXPECT_EQ(0, result.exitCode) << result.err;
     EXPECT_EQ(0u,
               result.out.find(
+                  "#pragma once\n\n#include <QObject>\n\n"
                   "//---------------------------------------------------------------------------\n"
                   "class TSample : public QObject\n{\n    Q_OBJECT\n"
                   "    Q_PROPERTY(int count READ count WRITE setCount NOTIFY countChanged)\n"))

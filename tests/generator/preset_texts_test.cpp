@@ -21,7 +21,7 @@ constexpr std::u16string_view kDeclarations =
 
 // The run of `style` and the error it ends on, if any.
 struct RunResult {
-    std::u16string cleaned, output;
+    std::u16string cleaned, output, source;
     bool rangeError = false;
 };
 
@@ -29,12 +29,13 @@ RunResult RunOf(std::u16string_view declarations, const GenerationStyle &style) 
     GenerationRun run;
     RunResult result;
     try {
-        GenerateClassText(u"TSample", declarations, style, run);
+        GenerateClassFiles(u"TSample", declarations, style, u"", run);
     } catch (const ERangeError &) {
         result.rangeError = true;
     }
     result.cleaned = run.cleanedDeclarations;
     result.output = run.output;
+    result.source = run.source;
     return result;
 }
 
@@ -53,6 +54,7 @@ TEST(PresetTexts, EachPresetWritesWhatItsOptionsWriteThroughAnyOtherStyle) {
             EXPECT_EQ(constants.rangeError, prepared.rangeError);
             EXPECT_EQ(constants.cleaned, prepared.cleaned);
             EXPECT_EQ(constants.output, prepared.output);
+            EXPECT_EQ(constants.source, prepared.source);
         }
     }
 }

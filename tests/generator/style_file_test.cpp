@@ -142,6 +142,15 @@ TEST(ParseStyleFile, RefusesWithThePlaceAndTheReason) {
          "« Noexcept » : valeur inconnue « yes » (« false » ou « true »)"},
         {"EqualityGuard: True", 1, 16, "EqualityGuard",
          "« EqualityGuard » : valeur inconnue « True » (« false » ou « true »)"},
+        {"Definitions: Source", 1, 14, "Definitions",
+         "« Definitions » : valeur inconnue « Source » (« AfterClass », « Inline » ou "
+         "« SourceFile »)"},
+        {"HeaderGuard:", 1, 1, "HeaderGuard",
+         "« HeaderGuard » : valeur manquante (« PragmaOnce » ou « Define »)"},
+        {"Definition: Inline", 1, 1, "Definition",
+         "clé inconnue « Definition » (voulez-vous dire « Definitions » ?)"},
+        {"headerguards: Define", 1, 1, "headerguards",
+         "clé inconnue « headerguards » (voulez-vous dire « HeaderGuard » ?)"},
         {"ConstGetters:", 1, 1, "ConstGetters",
          "« ConstGetters » : valeur manquante (« false » ou « true »)"},
         {"IndentWidth: 17", 1, 14, "IndentWidth",
@@ -240,7 +249,9 @@ TEST(DumpStyle, WritesEveryKeyOfThePreset) {
         "IndentWidth: 4\n"
         "SpacesAroundAssignment: true\n"
         "Events: Signal\n"
-        "Properties: QProperty\n",
+        "Properties: QProperty\n"
+        "Definitions: SourceFile\n"
+        "HeaderGuard: PragmaOnce\n",
         DumpStyle(PresetStyle(StylePreset::Qt)));
 }
 
@@ -263,6 +274,8 @@ TEST(DumpStyle, ReadsBackToTheSameStyle) {
     everyOption.SpacesAroundAssignment = true;
     everyOption.Events = EventsStyle::Signal;
     everyOption.Properties = PropertiesStyle::QPropertyBindable;
+    everyOption.Definitions = DefinitionsStyle::Inline;
+    everyOption.HeaderGuard = HeaderGuardStyle::Define;
     for (const GenerationStyle &style :
          {PresetStyle(StylePreset::Builder), PresetStyle(StylePreset::Standard),
           PresetStyle(StylePreset::Qt), everyOption}) {

@@ -465,9 +465,13 @@ TEST(StyleOptions, AccessorAccessLabelsTheConstructorAndTheAccessors) {
         testing::Printable(output.substr(0, output.find(kSeparator, 1))));
 }
 
-TEST(StyleOptions, QtStyleWritesAQObjectWithItsSignalsBeforeItsFields) {
+TEST(StyleOptions, QtStyleWritesAQObjectWithItsSignalsBeforeItsFieldsThenItsSource) {
     EXPECT_EQ(testing::Printable(
-                  Lines({kSeparator,
+                  Lines({u"#pragma once",
+                         u"",
+                         u"#include <QObject>",
+                         u"",
+                         kSeparator,
                          u"class TSample : public QObject",
                          u"{",
                          u"    Q_OBJECT",
@@ -487,6 +491,7 @@ TEST(StyleOptions, QtStyleWritesAQObjectWithItsSignalsBeforeItsFields) {
                          u"    int m_count{};",
                          u"    QString m_name{};",
                          u"};",
+                         u"#include \"TSample.h\"",
                          u"",
                          kSeparator,
                          u"TSample::TSample(QObject *parent)",

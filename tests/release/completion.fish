@@ -32,8 +32,9 @@ expect 'brelvane-cli --class ' ''
 expect 'brelvane-cli -o ' 'decl.txt sub/'
 expect 'brelvane-cli --style-file ' 'decl.txt sub/'
 expect 'brelvane-cli --output=d' '--output=decl.txt'
+expect 'brelvane-cli --source=d' '--source=decl.txt'
 expect 'brelvane-cli ' 'decl.txt sub/'
-expect 'brelvane-cli -' '--class --cleaned --dump-style --eol --help --output --style --style-file --version -c -h -o -s'
+expect 'brelvane-cli -' '--class --cleaned --dump-style --eol --header-name --help --output --source --style --style-file --version -c -h -o -s'
 cd /
 rm -rf $work
 echo "$passed passed, $failed failed"

@@ -56,6 +56,8 @@ expect 'brelvane-cli --eol c' 'crlf'
 expect 'brelvane-cli -o ' 'decl.txt sub'
 expect 'brelvane-cli --style-file ' 'decl.txt sub'
 expect 'brelvane-cli --output=d' 'decl.txt'
+expect 'brelvane-cli --source=d' 'decl.txt'
+expect 'brelvane-cli --source ' 'decl.txt sub'
 expect 'brelvane-cli ' 'decl.txt sub'
 expect 'brelvane-cli --version ' ''
 zpty -d shell

@@ -53,6 +53,28 @@ enum class PropertiesStyle {
     QPropertyBindable,
 };
 
+// Where the definitions of the constructor, the destructor and the
+// accessors go.
+enum class DefinitionsStyle {
+    // After the class, in the same text, each headed by a separator line.
+    AfterClass,
+    // Inside the class body, each where its declaration would stand, without
+    // separator lines.
+    Inline,
+    // In a source text of their own, which includes the header: a run gives
+    // two texts (GenerateClassFiles).
+    SourceFile,
+};
+
+// How the header of a run in SourceFile guards against a second inclusion.
+enum class HeaderGuardStyle {
+    // "#pragma once".
+    PragmaOnce,
+    // "#ifndef"/"#define"/"#endif" around the header, with a macro made from
+    // the class name ("TSAMPLE_H").
+    Define,
+};
+
 // How a run writes the class text: every option has a value, and a
 // default-constructed style is the "C++Builder" one. The option names are
 // those of a .brelvane file.
@@ -91,6 +113,9 @@ struct GenerationStyle {
     EventsStyle Events = EventsStyle::BeforeOnAfter;
     PropertiesStyle Properties = PropertiesStyle::Published;
 
+    DefinitionsStyle Definitions = DefinitionsStyle::AfterClass;
+    HeaderGuardStyle HeaderGuard = HeaderGuardStyle::PragmaOnce;
+
     friend bool operator==(const GenerationStyle &, const GenerationStyle &) = default;
 };
 
@@ -102,7 +127,8 @@ GenerationStyle PresetStyle(StylePreset preset);
 inline const GenerationStyle kCppBuilderStyle = PresetStyle(StylePreset::Builder);
 // The "Standard" style: plain accessors, no events and no properties.
 inline const GenerationStyle kStandardStyle = PresetStyle(StylePreset::Standard);
-// The Qt style: a QObject with a Q_PROPERTY and a NOTIFY signal per member.
+// The Qt style: a QObject with a Q_PROPERTY and a NOTIFY signal per member,
+// its definitions in a source file.
 inline const GenerationStyle kQtStyle = PresetStyle(StylePreset::Qt);
 
 // The name of a preset on the command line, in the language server and in a
