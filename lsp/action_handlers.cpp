@@ -36,12 +36,22 @@ struct ActionStyle {
     std::optional<std::string> refusal;
 };
 
+// An action replaces lines of one document with one text: a style that puts
+// the definitions in a source file of their own has them after the class
+// there, as one text cannot hold a header's guard and the source's #include
+// of it.
+GenerationStyle InOneDocument(GenerationStyle style) {
+    if (style.Definitions == DefinitionsStyle::SourceFile)
+        style.Definitions = DefinitionsStyle::AfterClass;
+    return style;
+}
+
 ActionStyle StyleOfAction(ActionKind kind, const std::optional<ProjectStyle> &project) {
     if (const std::optional<StylePreset> preset = PresetOfAction(kind))
-        return {GenerationStyle(*preset), std::nullopt};
+        return {InOneDocument(GenerationStyle(*preset)), std::nullopt};
     if (!project) return {std::nullopt, "aucun fichier .brelvane ne s'applique à ce document"};
     if (project->result.error) return {std::nullopt, project->result.error->Message()};
-    return {*project->result.style, std::nullopt};
+    return {InOneDocument(*project->result.style), std::nullopt};
 }
 
 // The style of an action that is run now, nothing for the clean-up: a style
