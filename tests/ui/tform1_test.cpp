@@ -1039,7 +1039,7 @@ private slots:
         QVERIFY(process->waitForFinished(20000));
         QCOMPARE(process->exitCode(), 0);
         const QString err = QString::fromUtf8(process->readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("brelvane : Option inconnue \"inconnue\".")),
+        QVERIFY2(err.contains(QStringLiteral("brelvane: Option inconnue \"inconnue\".")),
                  qPrintable(err));
         QVERIFY2(!err.contains(QStringLiteral("style")), qPrintable(err));
     }
