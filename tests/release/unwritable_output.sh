@@ -6,7 +6,9 @@
 # device nodes, on a private full device (ENOSPC).
 # Usage: unwritable_output.sh BRELVANE BRELVANE-CLI BRELVANE-LSP
 set -u
-export LC_ALL=C
+# The C library's reasons in English; UTF-8, without which Qt 6.8 adds a
+# warning of its own on standard error.
+export LC_ALL=C.UTF-8
 unset LANGUAGE
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
