@@ -74,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int code = brelvane::lsp::RunServer(in, out, err);
     Check(code == 0 || code == 1, "exit code 0 or 1");
     const std::string errText = err.str();
-    Check(errText.empty() || (errText.find('\n') == errText.size() - 1 &&
-                              errText.rfind("brelvane-lsp : ", 0) == 0),
+    Check(errText.empty() ||
+              (errText.find('\n') == errText.size() - 1 && errText.rfind("brelvane-lsp: ", 0) == 0),
           "at most one line on standard error");
 
     const std::string output = out.str();

@@ -1,6 +1,9 @@
 #include "command_line.h"
 
+#include <cerrno>
 #include <ostream>
+
+#include "output_failure.h"
 
 namespace brelvane::lsp {
 namespace {
@@ -20,7 +23,8 @@ const char *const kUsage =
     "\n"
     "Codes de sortie : 0 fin demandée par « exit » après « shutdown » ; 1 « exit »\n"
     "sans « shutdown », fin de l'entrée, en-tête illisible ou écriture impossible\n"
-    "sur la sortie standard ; 2 erreur d'utilisation.\n";
+    "sur la sortie standard ; 2 erreur d'utilisation, aide ou version impossible\n"
+    "à écrire.\n";
 
 const char *const kVersionText =
     "brelvane-lsp (Brelvane) " BRELVANE_VERSION
@@ -29,10 +33,12 @@ const char *const kVersionText =
     "Licence MIT : logiciel libre, fourni tel quel, sans aucune garantie.\n";
 
 int Answer(const char *text, std::ostream &out, std::ostream &err) {
+    errno = 0;
     out << text;
     out.flush();
     if (out) return 0;
-    err << "brelvane-lsp : impossible d'écrire sur la sortie standard\n";
+    const int error = errno;
+    err << "brelvane-lsp: " << CannotWriteStandardOutput(error) << '\n';
     return kExitUsage;
 }
 
@@ -47,7 +53,7 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string> &args, std::
     for (const std::string &arg : args) {
         // Many editors start their servers with --stdio: it is what this one does anyway.
         if (arg == "--stdio") continue;
-        err << "brelvane-lsp : "
+        err << "brelvane-lsp: "
             << (arg.starts_with('-') ? "option inconnue « " : "argument en trop « ") << arg
             << " » (voir brelvane-lsp --help)\n";
         return kExitUsage;

@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include <cerrno>
 #include <iostream>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "damaged_message.h"
 #include "json_text.h"
 #include "message_reader.h"
+#include "output_failure.h"
 
 namespace brelvane::lsp {
 namespace {
@@ -183,18 +185,24 @@ json Server::Initialize(const json &params) {
 
 int RunServer(std::istream &in, std::ostream &out, std::ostream &err) {
     bool written = true;
-    Server server([&](const std::string &body) { written = written && WriteMessage(out, body); });
+    int writeError = 0;
+    Server server([&](const std::string &body) {
+        if (!written) return;
+        errno = 0;
+        written = WriteMessage(out, body);
+        if (!written) writeError = errno;
+    });
     MessageReader reader(in);
     for (;;) {
         ReadMessage message = reader.Next();
         if (message.kind == ReadMessage::Kind::EndOfInput) return 1;
         if (message.kind == ReadMessage::Kind::BadHeader) {
-            err << "brelvane-lsp : " << message.text << '\n';
+            err << "brelvane-lsp: " << message.text << '\n';
             return 1;
         }
         server.HandleMessage(message.text);
         if (!written) {
-            err << "brelvane-lsp : impossible d'écrire sur la sortie standard\n";
+            err << "brelvane-lsp: " << CannotWriteStandardOutput(writeError) << '\n';
             return 1;
         }
         if (server.ExitCode()) return *server.ExitCode();

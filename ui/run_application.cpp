@@ -1,10 +1,14 @@
 #include "run_application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,11 +24,13 @@ namespace brelvane::ui {
 namespace {
 
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The exit code of a help or a version that could not be written.
+constexpr int kExitNotWritten = 2;
 
 // The toolkit ends the process when it cannot start, for instance without a
 // display; the program still says why and ends with 0.
 void EndOnFatalStartupMessage(QtMsgType type, const QMessageLogContext &, const QString &message) {
-    std::fprintf(stderr, "brelvane : %s\n", qPrintable(message));
+    std::fprintf(stderr, "brelvane: %s\n", qPrintable(message));
     if (type == QtFatalMsg) std::_Exit(0);
 }
 
@@ -49,6 +55,22 @@ void AddOptions(QCommandLineParser &parser) {
                            QStringLiteral("Affiche le nom et la version du programme.")));
 }
 
+// A standard output or error that the program was started without (">&-")
+// stays without: its number is held by a descriptor open for reading only, on
+// which a write fails as on a closed one, with EBADF. Otherwise the first file
+// or event descriptor the toolkit opens would take the number, and the help
+// or a message would be written into it.
+void HoldClosedStandardStreams() {
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+        const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (held >= 0 && held != stream) {
+            ::dup2(held, stream);
+            ::close(held);
+        }
+    }
+}
+
 bool IsHelpOrVersionOption(const char *argument) {
     for (const char *option : {"-h", "--help", "-v", "--version"})
         if (std::strcmp(argument, option) == 0) return true;
@@ -56,7 +78,8 @@ bool IsHelpOrVersionOption(const char *argument) {
 }
 
 // --help and --version are answered without a display: a plain application
-// object is enough for the translated texts.
+// object is enough for the translated texts. A text that cannot be written
+// (a closed or full standard output) is an error, given with its reason.
 int PrintHelpOrVersion(int argc, char **argv) {
     // The usage line names the program as it is installed, not the path it was started by.
     char programName[] = "brelvane";
@@ -71,9 +94,14 @@ int PrintHelpOrVersion(int argc, char **argv) {
                              ? QCoreApplication::applicationName() + QLatin1Char(' ') +
                                    QCoreApplication::applicationVersion() + QLatin1Char('\n')
                              : parser.helpText();
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fflush(stdout);
-    return 0;
+    errno = 0;
+    const bool written =
+        std::fputs(text.toLocal8Bit().constData(), stdout) >= 0 && std::fflush(stdout) == 0;
+    if (written) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "brelvane: impossible d'écrire sur la sortie standard%s%s\n",
+                 error > 0 ? " : " : "", error > 0 ? std::strerror(error) : "");
+    return kExitNotWritten;
 }
 
 }  // namespace
@@ -107,6 +135,7 @@ int RunApplication(int argc, char **argv) noexcept {
         argc = 1;
         argv = fallbackArguments;
     }
+    HoldClosedStandardStreams();
     try {
         for (int i = 1; i < argc; ++i)
             if (IsHelpOrVersionOption(argv[i])) return PrintHelpOrVersion(argc, argv);
@@ -119,7 +148,7 @@ int RunApplication(int argc, char **argv) noexcept {
         QCommandLineParser parser;
         AddOptions(parser);
         if (!parser.parse(QCoreApplication::arguments())) {
-            std::fprintf(stderr, "brelvane : %s\n", qPrintable(parser.errorText()));
+            std::fprintf(stderr, "brelvane: %s\n", qPrintable(parser.errorText()));
             return 0;
         }
         TApplication application;

@@ -20,7 +20,8 @@ std::unique_ptr<TForm1> ShowMainWindow();
 // Creates the application and the main window, runs the event loop until the
 // window is closed and returns 0, also when start-up failed. The toolkit
 // takes its own options (-platform, -style, ...) from the command line;
-// --help and --version print their text and end without a window.
+// --help and --version print their text and end without a window, with 2
+// when the text cannot be written.
 int RunApplication(int argc, char **argv) noexcept;
 
 }  // namespace brelvane::ui

@@ -29,11 +29,11 @@ TEST(CommandLine, AnswersHelpVersionAndUsageErrors) {
         {{"--bogus"},
          2,
          "",
-         "brelvane-lsp : option inconnue « --bogus » (voir brelvane-lsp --help)\n"},
+         "brelvane-lsp: option inconnue « --bogus » (voir brelvane-lsp --help)\n"},
         {{"file.h"},
          2,
          "",
-         "brelvane-lsp : argument en trop « file.h » (voir brelvane-lsp --help)\n"},
+         "brelvane-lsp: argument en trop « file.h » (voir brelvane-lsp --help)\n"},
     };
     for (const CommandLineCase &c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -52,7 +52,7 @@ TEST(CommandLine, AnUnwritableAnswerIsAnError) {
     std::ostringstream out, err;
     out.setstate(std::ios::badbit);
     EXPECT_EQ(brelvane::lsp::AnswerCommandLine({"--version"}, out, err), 2);
-    EXPECT_EQ(err.str(), "brelvane-lsp : impossible d'écrire sur la sortie standard\n");
+    EXPECT_EQ(err.str(), "brelvane-lsp: impossible d'écrire sur la sortie standard\n");
 }
 
 }  // namespace

@@ -456,9 +456,9 @@ TEST(LspErrors, UnreadableHeaderEndsWithOneAndOneLine) {
         const Session session = RunServer(initialize + header + (cut ? "" : Shutdown()));
         EXPECT_EQ(session.exitCode, 1);
         EXPECT_EQ(session.ErrLines(), 1u) << session.err;
-        EXPECT_EQ(session.err.rfind("brelvane-lsp : ", 0), 0u) << session.err;
+        EXPECT_EQ(session.err.rfind("brelvane-lsp: ", 0), 0u) << session.err;
         if (std::string(name).starts_with("header") && std::string(name).ends_with("short")) {
-            EXPECT_EQ(session.err, "brelvane-lsp : en-tête interrompu par la fin de l'entrée\n");
+            EXPECT_EQ(session.err, "brelvane-lsp: en-tête interrompu par la fin de l'entrée\n");
         }
         EXPECT_EQ(session.messages.size(), 1u) << "only the answer to initialize";
     }

@@ -212,7 +212,12 @@ local function pick(bufnr, first, last, title, changes_nothing)
     on_choice(chosen)
   end
   local tick = vim.api.nvim_buf_get_changedtick(bufnr)
-  vim.lsp.buf.range_code_action(nil, { first, 0 }, { last, 0 })
+  -- Neovim 0.10 has only code_action, which takes the range since 0.9.
+  if vim.lsp.buf.range_code_action then
+    vim.lsp.buf.range_code_action(nil, { first, 0 }, { last, 0 })
+  else
+    vim.lsp.buf.code_action({ range = { start = { first, 0 }, ['end'] = { last, 0 } } })
+  end
   if changes_nothing then
     check(vim.wait(10000, function() return #offered > 0 end, 1), title .. ' is offered')
     return offered

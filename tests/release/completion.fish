@@ -12,8 +12,13 @@ cd $work
 
 set passed 0
 set failed 0
+# fish 4 also offers the options that hold the typed word elsewhere than at
+# their start (--dump-style for --st): only those that start with it are the
+# completion's own answer.
 function expect -a line wanted
-    set -l got (complete -C "$line" | string replace -r '\t.*' '' | env LC_ALL=C sort | string join ' ')
+    set -l word (string split ' ' -- "$line")[-1]
+    set -l got (complete -C "$line" | string replace -r '\t.*' '' | string match -- "$word*" |
+        env LC_ALL=C sort | string join ' ')
     if test "$got" = "$wanted"
         set passed (math $passed + 1)
     else

@@ -172,6 +172,14 @@ QString ActionTexts(QMenu &menu) {
 QProcess *StartWithoutDisplay(const QStringList &arguments) {
     auto *process = new QProcess;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Qt 6.8 warns on standard error of a locale that is not UTF-8, such as
+    // the C locale of an empty environment: the program is given C.UTF-8 then.
+    QString locale;
+    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (locale.isEmpty()) locale = environment.value(QLatin1String(name));
+    if (!locale.contains(QLatin1String("UTF-8"), Qt::CaseInsensitive) &&
+        !locale.contains(QLatin1String("utf8"), Qt::CaseInsensitive))
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -1020,7 +1028,10 @@ private slots:
         QVERIFY(process->waitForFinished(20000));
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 0);
-        const QString out = QString::fromUtf8(process->readAllStandardOutput());
+        // Qt 6.8's own French texts put a no-break space before the colon
+        // ("Utilisation : "), Qt 6.4's a space.
+        const QString out = QString::fromUtf8(process->readAllStandardOutput())
+                                .replace(QChar(0x00A0), QLatin1Char(' '));
         QVERIFY2(out.startsWith(expected), qPrintable(out));
         if (expected.startsWith(QLatin1String("Utilisation"))) {
             QVERIFY2(out.contains(QStringLiteral("  -h, --help     Affiche cette aide.\n")),
@@ -1039,7 +1050,7 @@ private slots:
         QVERIFY(process->waitForFinished(20000));
         QCOMPARE(process->exitCode(), 0);
         const QString err = QString::fromUtf8(process->readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("brelvane : Option inconnue \"inconnue\".")),
+        QVERIFY2(err.contains(QStringLiteral("brelvane: Option inconnue \"inconnue\".")),
                  qPrintable(err));
         QVERIFY2(!err.contains(QStringLiteral("style")), qPrintable(err));
     }
