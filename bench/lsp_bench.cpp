@@ -1,5 +1,6 @@
 // brelvane-lsp answering a code action with its edit on 10,000 declaration
-// lines, against brelvane-cli on the same lines.
+// lines, against brelvane-cli on the same lines; and applying one didChange
+// of many changes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -176,6 +177,53 @@ void BM_LspCodeActionResolved(benchmark::State &state) {
     }
 }
 
+// One didChange of one-character changes, one on each line of N declaration
+// lines, from the top down as a replace-all sends them (order 0) or from the
+// bottom up (order 1), then a code action on the first line, whose answer
+// comes once the changes are applied. Each change writes the character that
+// it replaces, so that every iteration changes the same text.
+void BM_LspManyChanges(benchmark::State &state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const bool upwards = state.range(1) == 1;
+    const std::string declarations = EncodeUtf8(MakeRealisticDeclarations(lines));
+    ServerProcess server(declarations, false);
+    if (!server.Running()) state.SkipWithError("brelvane-lsp did not start");
+    std::vector<char> firstCharacters;
+    firstCharacters.push_back(declarations[0]);
+    for (std::size_t at = declarations.find('\n'); at + 1 < declarations.size();
+         at = declarations.find('\n', at + 1))
+        firstCharacters.push_back(declarations[at + 1]);
+    std::string changes;
+    for (std::size_t i = 0; i < firstCharacters.size(); ++i) {
+        const std::size_t line = upwards ? firstCharacters.size() - 1 - i : i;
+        if (!changes.empty()) changes += ',';
+        changes += R"({"range":{"start":{"line":)";
+        changes += std::to_string(line);
+        changes += R"(,"character":0},"end":{"line":)";
+        changes += std::to_string(line);
+        changes += R"(,"character":1}},"text":)";
+        changes += JsonString({firstCharacters[line]});
+        changes += '}';
+    }
+    const std::string firstLine =
+        R"("textDocument":{"uri":"file:///src/TSample.h"},"range":{"start":{"line":0,"character":0},"end":{"line":1,"character":0}},"context":{"diagnostics":[]})";
+    std::int64_t version = 1;
+    for (auto _ : state) {
+        server.Send(
+            R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///src/TSample.h","version":)" +
+            std::to_string(++version) + R"(},"contentChanges":[)" + changes + "]}}");
+        server.Send(R"({"jsonrpc":"2.0","id":2,"method":"textDocument/codeAction","params":{)" +
+                    firstLine + "}}");
+        const std::string answer = server.Receive();
+        // A refused change would leave an unusable document, without edits.
+        if (answer.find("\"edit\"") == std::string::npos) {
+            state.SkipWithError("the changes were not applied");
+            break;
+        }
+    }
+    state.counters["changes"] = static_cast<double>(firstCharacters.size());
+}
+
 // brelvane-cli on the same lines, from a file, its output to /dev/null.
 void BM_LspCliSameLines(benchmark::State &state) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
@@ -204,6 +252,7 @@ void BM_LspCliSameLines(benchmark::State &state) {
 BENCHMARK(BM_LspCodeActionWithEdits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspCodeActionResolved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LspCliSameLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspManyChanges)->ArgsProduct({{10000, 20000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brelvane::bench

@@ -144,6 +144,17 @@ void RatioReporter::PrintRatios() const {
         if (measured && baseline)
             PrintRow(processNames[i], measured->seconds / baseline->seconds, processTargets[i]);
     }
+    // The changes of one message cost their size, not the document's for each.
+    const std::pair<const char *, const char *> changeOrders[] = {{"0", "top down"},
+                                                                  {"1", "bottom up"}};
+    for (const auto &[order, orderName] : changeOrders) {
+        const Result *once = Find(std::string("BM_LspManyChanges/10000/") + order);
+        const Result *twice = Find(std::string("BM_LspManyChanges/20000/") + order);
+        if (once && twice)
+            PrintRow(
+                std::string("lsp: didChange of N one-character changes, ") + orderName + ", 2N / N",
+                twice->seconds / once->seconds, 2.3);
+    }
     // A client without resolve gets the three edits in one answer: about three
     // times brelvane-cli's output, shown without a goal.
     const Result *inlined = Find("BM_LspCodeActionWithEdits");

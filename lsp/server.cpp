@@ -37,15 +37,50 @@ namespace {
 constexpr int kMaxNesting = 512;
 struct NestedTooDeep {};
 
+// Whether more than kMaxNesting arrays and objects of `body` are ever open at
+// once, counted as the parser reads them: outside strings, up to the end of
+// the body or the first place where the parser would stop.
+bool OpensTooMany(std::string_view body) {
+    int open = 0;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        switch (body[i]) {
+            case '[':
+            case '{':
+                if (++open > kMaxNesting) return true;
+                break;
+            case ']':
+            case '}':
+                --open;
+                break;
+            case '"':
+                for (++i; i < body.size() && body[i] != '"'; ++i)
+                    if (body[i] == '\\') ++i;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+json ParseMessage(std::string_view body) {
+    // The parser with a callback looks through the whole array or object
+    // around each value that it ends, which makes a didChange of many changes
+    // take the square of their number: it is kept for the bodies that may
+    // nest too deep.
+    if (!OpensTooMany(body)) return json::parse(body);
+    return json::parse(body, [](int depth, json::parse_event_t, json &) {
+        if (depth > kMaxNesting) throw NestedTooDeep{};
+        return true;
+    });
+}
+
 }  // namespace
 
 void Server::HandleMessage(std::string_view body) {
     json message;
     try {
-        message = json::parse(body, [](int depth, json::parse_event_t, json &) {
-            if (depth > kMaxNesting) throw NestedTooDeep{};
-            return true;
-        });
+        message = ParseMessage(body);
     } catch (const NestedTooDeep &) {
         SendJson(
             ErrorResponse(nullptr, kInvalidRequest, "message JSON imbriqué trop profondément"));

@@ -19,32 +19,12 @@ std::uint64_t Units(std::size_t sequenceLength, PositionEncoding encoding) {
 
 }  // namespace
 
-const std::vector<std::size_t> &TextDocument::LineStarts() const {
-    if (lineStarts_.empty()) {
-        lineStarts_.push_back(0);
-        for (std::size_t i = 0; i < text_.size(); ++i) {
-            if (text_[i] == '\n') {
-                lineStarts_.push_back(i + 1);
-            } else if (text_[i] == '\r') {
-                if (i + 1 < text_.size() && text_[i + 1] == '\n') ++i;
-                lineStarts_.push_back(i + 1);
-            }
-        }
-    }
-    return lineStarts_;
-}
-
-std::size_t TextDocument::LineStart(std::size_t line) const {
-    const std::vector<std::size_t> &starts = LineStarts();
-    return line < starts.size() ? starts[line] : text_.size();
-}
-
 std::size_t TextDocument::LineContentEnd(std::size_t line) const {
-    const std::vector<std::size_t> &starts = LineStarts();
-    if (line + 1 >= starts.size()) return text_.size();
-    std::size_t end = starts[line + 1];
-    if (end > starts[line] && text_[end - 1] == '\n') --end;
-    if (end > starts[line] && text_[end - 1] == '\r') --end;
+    if (line + 1 >= text_.LineCount()) return text_.Size();
+    const std::size_t start = text_.LineStart(line);
+    std::size_t end = text_.LineStart(line + 1);
+    if (end > start && text_.At(end - 1) == '\n') --end;
+    if (end > start && text_.At(end - 1) == '\r') --end;
     return end;
 }
 
@@ -53,20 +33,27 @@ std::optional<std::size_t> TextDocument::OffsetOf(Position position, PositionEnc
     const std::size_t lines = LineCount();
     if (position.line >= lines) {
         if (pastEnd == PastEnd::Clamp || (position.line == lines && position.character == 0))
-            return text_.size();
+            return text_.Size();
         return std::nullopt;
     }
     const auto line = static_cast<std::size_t>(position.line);
     std::size_t offset = LineStart(line);
     const std::size_t end = LineContentEnd(line);
     std::uint64_t counted = 0;
+    for (const std::optional<FoundPosition> &found : found_) {
+        if (found && found->line == line && found->encoding == encoding &&
+            found->character <= position.character && found->character > counted) {
+            offset = found->offset;
+            counted = found->character;
+        }
+    }
     while (counted < position.character) {
         if (offset == end) {
             if (pastEnd == PastEnd::Clamp) return offset;
             return std::nullopt;
         }
         // The text is valid UTF-8, as every JSON string the server reads.
-        const std::size_t length = Utf8SequenceLength(text_[offset]);
+        const std::size_t length = Utf8SequenceLength(text_.At(offset));
         const std::uint64_t units = Units(length, encoding);
         if (counted + units > position.character) {
             if (pastEnd == PastEnd::Clamp) return offset;
@@ -75,15 +62,16 @@ std::optional<std::size_t> TextDocument::OffsetOf(Position position, PositionEnc
         counted += units;
         offset += length;
     }
+    found_[0] = found_[1];
+    found_[1] = FoundPosition{line, position.character, offset, encoding};
     return offset;
 }
 
 std::size_t TextDocument::LineOf(std::size_t offset) const {
-    const std::vector<std::size_t> &starts = LineStarts();
-    std::size_t low = 0, high = starts.size();
+    std::size_t low = 0, high = text_.LineCount();
     while (high - low > 1) {
         const std::size_t middle = low + (high - low) / 2;
-        if (starts[middle] <= offset)
+        if (text_.LineStart(middle) <= offset)
             low = middle;
         else
             high = middle;
@@ -92,11 +80,10 @@ std::size_t TextDocument::LineOf(std::size_t offset) const {
 }
 
 Position TextDocument::PositionOf(std::size_t offset, PositionEncoding encoding) const {
-    const std::vector<std::size_t> &starts = LineStarts();
     const std::size_t line = LineOf(offset);
     Position position{line, 0};
-    for (std::size_t at = starts[line]; at < offset;) {
-        const std::size_t length = Utf8SequenceLength(text_[at]);
+    for (std::size_t at = text_.LineStart(line); at < offset;) {
+        const std::size_t length = Utf8SequenceLength(text_.At(at));
         position.character += Units(length, encoding);
         at += length;
     }
@@ -104,20 +91,25 @@ Position TextDocument::PositionOf(std::size_t offset, PositionEncoding encoding)
 }
 
 void TextDocument::Replace(std::size_t start, std::size_t end, std::string_view text) {
-    text_.replace(start, end - start, text);
-    lineStarts_.clear();
+    text_.Replace(start, end, text);
+    // The bytes before the change stay, and so do the lines that they start
+    // and the positions found among them.
+    for (std::optional<FoundPosition> &found : found_)
+        if (found && found->offset > start) found.reset();
 }
 
 void TextDocument::SetText(std::string text) {
-    text_ = std::move(text);
-    lineStarts_.clear();
+    text_.Assign(std::move(text));
+    for (std::optional<FoundPosition> &found : found_) found.reset();
 }
 
 std::string_view TextDocument::LineBreak() const {
-    const std::size_t at = text_.find_first_of("\r\n");
-    if (at == std::string::npos || text_[at] == '\n') return "\n";
-    if (at + 1 < text_.size() && text_[at + 1] == '\n') return "\r\n";
-    return "\r";
+    if (text_.LineCount() == 1) return "\n";
+    // The first line ends with the first break.
+    const std::size_t end = text_.LineStart(1);
+    if (text_.At(end - 1) == '\r') return "\r";
+    if (end >= 2 && text_.At(end - 2) == '\r') return "\r\n";
+    return "\n";
 }
 
 }  // namespace brelvane::lsp

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gap_text.h"
+
 namespace brelvane::lsp {
 
 // What a position's character counts: UTF-8 bytes, UTF-16 code units (a
@@ -35,15 +37,15 @@ public:
     TextDocument(std::string text, std::int64_t version)
         : text_(std::move(text)), version_(version) {}
 
-    const std::string &Text() const noexcept { return text_; }
+    const std::string &Text() const { return text_.Text(); }
     std::int64_t Version() const noexcept { return version_; }
     void SetVersion(std::int64_t version) noexcept { version_ = version; }
 
     // The number of lines: one more than the number of line breaks (LF, CR LF
     // or a lone CR).
-    std::size_t LineCount() const { return LineStarts().size(); }
+    std::size_t LineCount() const noexcept { return text_.LineCount(); }
     // The byte offset where line `line` starts; the text's size past the last.
-    std::size_t LineStart(std::size_t line) const;
+    std::size_t LineStart(std::size_t line) const noexcept { return text_.LineStart(line); }
     // The byte offset where the characters of `line` end, before its break.
     std::size_t LineContentEnd(std::size_t line) const;
     // The line that holds the byte at `offset`; the last line for the end of
@@ -60,7 +62,9 @@ public:
     // The position of a byte offset that starts a character or ends the text.
     Position PositionOf(std::size_t offset, PositionEncoding encoding) const;
 
-    // Replaces the bytes from `start` to `end` by `text`.
+    // Replaces the bytes from `start` to `end` by `text`. Changes one after
+    // the other through the text cost their size and the distance between
+    // them.
     void Replace(std::size_t start, std::size_t end, std::string_view text);
     void SetText(std::string text);
 
@@ -68,12 +72,20 @@ public:
     std::string_view LineBreak() const;
 
 private:
-    const std::vector<std::size_t> &LineStarts() const;
+    // A position found by OffsetOf, from which a later one on the same line
+    // is counted: changes along one long line then cost their own size.
+    struct FoundPosition {
+        std::size_t line = 0;
+        std::uint64_t character = 0;
+        std::size_t offset = 0;
+        PositionEncoding encoding = PositionEncoding::Utf16;
+    };
 
-    std::string text_;
+    GapText text_;
     std::int64_t version_ = 0;
-    // Built on the first use after a change.
-    mutable std::vector<std::size_t> lineStarts_;
+    // The last two positions found: a ranged change looks up its start,
+    // then its end, and the next change starts counting from the start.
+    mutable std::optional<FoundPosition> found_[2];
 };
 
 }  // namespace brelvane::lsp
