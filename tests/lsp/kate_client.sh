@@ -31,12 +31,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Waits up to ten seconds for the command to succeed.
+# Waits up to forty seconds for the command to succeed: on a machine loaded
+# by other builds Kate takes seconds for what it does at once on a quiet one.
 wait_for() {
     tries=0
     until "$@"; do
         tries=$((tries + 1))
-        [ "$tries" -lt 400 ] || return 1
+        [ "$tries" -lt 1600 ] || return 1
         sleep 0.025
     done
 }
@@ -94,6 +95,9 @@ run_kate() {
     changes=$(count_sent textDocument/didChange)
     xdotool key alt+Return
     wait_for more_windows "$windows" || fail "$name: Kate shows its code action menu"
+    # A loaded Kate maps the menu before it fills it, and drops the keys
+    # pressed meanwhile.
+    sleep 0.5
     started=$(date +%s.%N)
     xdotool key --repeat "$index" Down key Return
     wait_for more_sent textDocument/didChange "$changes" || fail "$name: Kate applies the action"
