@@ -209,24 +209,36 @@ std::string Change(int version, const json &changes, const std::string &uri = kU
 // `style`, with `lineBreak` (LF, CR LF, or CR, which brelvane-cli does not
 // write: its LF output holds no other CR, so each LF is made a CR).
 // A style file of `text` with the definitions after the class, as an action
-// writes them in the one document it edits; brelvane-cli's option for it.
-std::string InOneDocumentStyleOption(const std::string &text) {
-    static int files = 0;
-    const std::string path = ::testing::TempDir() + "/one-document-" + std::to_string(getpid()) +
-                             "-" + std::to_string(++files) + ".brelvane";
-    std::ofstream(path, std::ios::binary) << text << "Definitions: AfterClass\n";
-    return "--style-file=" + path;
-}
+// writes them in the one document it edits, for brelvane-cli; removed when
+// it goes.
+class OneDocumentStyle {
+public:
+    explicit OneDocumentStyle(const std::string &text) {
+        static int files = 0;
+        path_ = ::testing::TempDir() + "/one-document-" + std::to_string(getpid()) + "-" +
+                std::to_string(++files) + ".brelvane";
+        std::ofstream(path_, std::ios::binary) << text << "Definitions: AfterClass\n";
+    }
+    ~OneDocumentStyle() { std::filesystem::remove(path_); }
+    OneDocumentStyle(const OneDocumentStyle &) = delete;
+    OneDocumentStyle &operator=(const OneDocumentStyle &) = delete;
+
+    std::string Option() const { return "--style-file=" + path_; }
+
+private:
+    std::string path_;
+};
 
 std::string ExpectedClass(const std::string &className, const std::string &declarations,
                           const std::string &style, std::string_view lineBreak = "\n") {
     // The qt preset puts its definitions in a source file of their own.
-    const std::string styleOption =
-        style == "qt" ? InOneDocumentStyleOption("BasedOnStyle: qt\n") : "--style=" + style;
-    const ProgramRun cli = RunProgram(
-        BRELVANE_CLI_PATH,
-        {"--class=" + className, styleOption, lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"},
-        declarations);
+    std::optional<OneDocumentStyle> qt;
+    if (style == "qt") qt.emplace("BasedOnStyle: qt\n");
+    const ProgramRun cli =
+        RunProgram(BRELVANE_CLI_PATH,
+                   {"--class=" + className, qt ? qt->Option() : "--style=" + style,
+                    lineBreak == "\r\n" ? "--eol=crlf" : "--eol=lf"},
+                   declarations);
     EXPECT_EQ(cli.exitCode, 0) << cli.err;
     std::string text = cli.out;
     if (lineBreak == "\r") std::replace(text.begin(), text.end(), '\n', '\r');
@@ -1040,10 +1052,9 @@ protected:
     // brelvane-cli's class of the document in the style of the style file as it stands.
     std::string ClassInStyle() const {
         std::ifstream file(StylePath(), std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        const OneDocumentStyle style(std::string{std::istreambuf_iterator<char>(file), {}});
         const ProgramRun cli = RunProgram(
-            BRELVANE_CLI_PATH, {"--class=TSample", InOneDocumentStyleOption(text), "--eol=lf"},
-            "int Count;\n");
+            BRELVANE_CLI_PATH, {"--class=TSample", style.Option(), "--eol=lf"}, "int Count;\n");
         EXPECT_EQ(cli.exitCode, 0) << cli.err;
         return cli.out;
     }
