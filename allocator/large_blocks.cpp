@@ -9,11 +9,11 @@
 // Every block starts with a prefix that tells how it was obtained, so that
 // operator delete can give it back the same way. The address sanitizer keeps
 // its own operator new, which these would hide from it.
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include "working_block.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -37,9 +37,6 @@ struct Prefix {
 };
 static_assert(sizeof(Prefix) % __STDCPP_DEFAULT_NEW_ALIGNMENT__ == 0);
 
-constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 void *FromMalloc(std::size_t size) noexcept {
     if (size > SIZE_MAX - sizeof(Prefix)) return nullptr;
     auto *prefix = static_cast<Prefix *>(std::malloc(size + sizeof(Prefix)));
@@ -48,28 +45,19 @@ void *FromMalloc(std::size_t size) noexcept {
     return prefix + 1;
 }
 
-// A mapping a huge page longer than the block, so that the block can start
-// on a huge page boundary.
+// A mapping of its own, the prefix on its first huge page boundary.
 void *FromMapping(std::size_t size) noexcept {
-    if (size > SIZE_MAX - sizeof(Prefix) - 2 * kHugePage) return nullptr;
-    const std::size_t length = (size + sizeof(Prefix) + 2 * kHugePage - 1) & ~(kHugePage - 1);
-    void *mapping =
-        mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapping == MAP_FAILED) return nullptr;
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(mapping) % kHugePage;
-    const std::size_t offset = misalignment == 0 ? 0 : kHugePage - misalignment;
-    char *const aligned = static_cast<char *>(mapping) + offset;
-#ifdef MADV_HUGEPAGE
-    // Only advice: without huge pages the block works the same.
-    madvise(aligned, length - offset, MADV_HUGEPAGE);
-#endif
-    auto *prefix = reinterpret_cast<Prefix *>(aligned);
-    *prefix = {length, offset};
+    if (size > SIZE_MAX - sizeof(Prefix)) return nullptr;
+    const brelvane::HugePageMapping mapping = brelvane::MapHugePages(size + sizeof(Prefix));
+    if (!mapping.block) return nullptr;
+    auto *prefix = reinterpret_cast<Prefix *>(mapping.block);
+    *prefix = {mapping.length,
+               static_cast<std::size_t>(mapping.block - static_cast<char *>(mapping.start))};
     return prefix + 1;
 }
 
 void *Allocate(std::size_t size) noexcept {
-    return size >= kLargeBlock ? FromMapping(size) : FromMalloc(size);
+    return size >= brelvane::kLargeBlockBytes ? FromMapping(size) : FromMalloc(size);
 }
 
 void *AllocateOrThrow(std::size_t size) {
@@ -89,7 +77,8 @@ void Release(void *block) noexcept {
         std::free(prefix);
         return;
     }
-    munmap(reinterpret_cast<char *>(prefix) - prefix->offset, prefix->mappedLength);
+    brelvane::UnmapHugePages(reinterpret_cast<char *>(prefix) - prefix->offset,
+                             prefix->mappedLength);
 }
 
 }  // namespace

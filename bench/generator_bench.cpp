@@ -149,11 +149,19 @@ const std::vector<std::int64_t> kPathologies = {0, 1, 2, 3, 4};
 const std::vector<std::int64_t> kScales = {1, 2};
 
 BENCHMARK(BM_Generate)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GenerateFresh)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
+// The fresh runs and their baseline, five times each: each first touch of new
+// memory is a page fault, whose cost follows the load of the machine.
+BENCHMARK(BM_GenerateFresh)
+    ->ArgsProduct({kMemberCounts, kStyles})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_MemcpyOutput)->ArgsProduct({kMemberCounts, kStyles})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MemcpyOutputFresh)
     ->ArgsProduct({kMemberCounts, kStyles})
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Pathological)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyInput)->ArgsProduct({kPathologies, kScales})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyPathologicalOutput)

@@ -17,19 +17,27 @@ void PrintFigure(const std::string &measure, double value) {
     std::printf("| %-62s | %8.2f | %-8s | %-4s |\n", measure.c_str(), value, "", "");
 }
 
+const char *const kStyleNames[] = {"C++Builder", "Standard", "Qt", "every option"};
+
 }  // namespace
 
 void RatioReporter::ReportRuns(const std::vector<Run> &runs) {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-        if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+        // A benchmark run several times counts by its median: the fresh runs
+        // vary with what the system takes to hand out new memory.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        const bool once = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+        if ((!median && !once) || run.iterations == 0) continue;
         Result result;
         result.seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
         for (const auto &[name, counter] : run.counters) result.counters[name] = counter.value;
-        // Settings such as "/min_time:3.000" are not part of the name looked up.
-        std::string name = run.benchmark_name();
+        // Settings such as "/min_time:3.000" or "/repeats:5" are not part of
+        // the name looked up.
+        std::string name = run.run_name.str();
         name = name.substr(0, name.find("/min_time:"));
         name = name.substr(0, name.find("/iterations:"));
+        name = name.substr(0, name.find("/repeats:"));
         results_[name] = result;
     }
 }
@@ -43,7 +51,30 @@ void RatioReporter::PrintRatios() const {
     std::printf("\n| %-62s | %8s | %-8s | %-4s |\n", "measure", "ratio", "target", "met");
     std::printf("|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), std::string(10, '-').c_str(),
                 std::string(10, '-').c_str(), std::string(6, '-').c_str());
-    const char *styleNames[] = {"C++Builder", "Standard", "Qt", "every option"};
+#ifdef BRELVANE_BENCH_LARGE_BLOCKS
+    // This program maps its large blocks in huge pages as brelvane's programs
+    // do: its fresh runs are shown beside the goals, which are those of the
+    // library's call in a program of its own.
+    PrintFreshInHugePages();
+#else
+    PrintGenerationRatios();
+#endif
+    PrintProgramRatios();
+}
+
+void RatioReporter::PrintFreshInHugePages() const {
+    for (int style = 0; style < 4; ++style) {
+        const std::string suffix = "100000/" + std::to_string(style);
+        const Result *fresh = Find("BM_GenerateFresh/" + suffix);
+        const Result *copy = Find("BM_MemcpyOutputFresh/" + suffix);
+        if (fresh && copy)
+            PrintFigure(
+                std::string("fresh / fresh memcpy, 100k, ") + kStyleNames[style] + ", huge pages",
+                fresh->seconds / copy->seconds);
+    }
+}
+
+void RatioReporter::PrintGenerationRatios() const {
     for (int style = 0; style < 4; ++style) {
         for (const char *members : {"1000", "10000", "100000"}) {
             const std::string suffix = std::string(members) + "/" + std::to_string(style);
@@ -51,7 +82,7 @@ void RatioReporter::PrintRatios() const {
             const Result *copy = Find("BM_MemcpyOutput/" + suffix);
             if (!generate || !copy) continue;
             PrintRow("generation / memcpy of output, " + std::string(members) + " members, " +
-                         styleNames[style],
+                         kStyleNames[style],
                      generate->seconds / copy->seconds, 3.0);
         }
         for (const char *members : {"10000", "100000"}) {
@@ -60,7 +91,7 @@ void RatioReporter::PrintRatios() const {
             const Result *copy = Find("BM_MemcpyOutputFresh/" + suffix);
             if (!fresh || !copy) continue;
             PrintRow("fresh generation / fresh memcpy, " + std::string(members) + " members, " +
-                         styleNames[style],
+                         kStyleNames[style],
                      fresh->seconds / copy->seconds, std::string(members) == "10000" ? 3.0 : 1.5);
         }
         const Result *small = Find("BM_Generate/1000/" + std::to_string(style));
@@ -68,10 +99,10 @@ void RatioReporter::PrintRatios() const {
         if (small && large) {
             std::printf(
                 "| %-62s | %8.3f | %-8s | %-4s |\n",
-                ("per-member time, 1000 members, " + std::string(styleNames[style]) + " (us)")
+                ("per-member time, 1000 members, " + std::string(kStyleNames[style]) + " (us)")
                     .c_str(),
                 small->seconds / 1000 * 1e6, "", "");
-            PrintRow("per-member cost 100k / 1k, " + std::string(styleNames[style]),
+            PrintRow("per-member cost 100k / 1k, " + std::string(kStyleNames[style]),
                      (large->seconds / 100000) / (small->seconds / 1000), 1.3);
             // The same for the copy of the output: what the caches alone cost.
             const Result *smallCopy = Find("BM_MemcpyOutput/1000/" + std::to_string(style));
@@ -100,6 +131,9 @@ void RatioReporter::PrintRatios() const {
             PrintFigure("  memcpy of output / memcpy of input",
                         copyOutput->seconds / copy->seconds);
     }
+}
+
+void RatioReporter::PrintProgramRatios() const {
     for (const char *members : {"1000", "10000", "100000", "200000"}) {
         const Result *click = Find(std::string("BM_WindowClickToShown/") + members);
         const Result *cli = Find(std::string("BM_CliToFile/") + members);

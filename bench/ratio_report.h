@@ -19,6 +19,10 @@ private:
         std::map<std::string, double> counters;
     };
     const Result *Find(const std::string &name) const;
+    // The generator's goals, its fresh runs in huge pages, the programs' goals.
+    void PrintGenerationRatios() const;
+    void PrintFreshInHugePages() const;
+    void PrintProgramRatios() const;
 
     std::map<std::string, Result> results_;
 };

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 #include "member_split.h"
+#include "working_block.h"
 
 namespace brelvane {
 
@@ -37,7 +37,7 @@ public:
             : list_(&list), index_(index) {}
         const MemberSplit &operator*() const noexcept {
             return *std::launder(
-                reinterpret_cast<const MemberSplit *>(list_->blocks_[block_][slot_].bytes));
+                reinterpret_cast<const MemberSplit *>(list_->SlotsOf(block_)[slot_].bytes));
         }
         Iterator &operator++() noexcept {
             ++index_;
@@ -69,8 +69,8 @@ public:
         // The slots are left as they are until a split is written into one:
         // a run of a few members touches no more than the memory they fill.
         if (addBlock_ == blocks_.size())
-            blocks_.push_back(std::unique_ptr<Slot[]>(new Slot[BlockSplits(addBlock_)]));
-        new (blocks_[addBlock_][addSlot_].bytes) MemberSplit(member);
+            blocks_.emplace_back(BlockSplits(addBlock_) * sizeof(Slot));
+        new (SlotsOf(addBlock_)[addSlot_].bytes) MemberSplit(member);
         ++addSlot_;
         ++size_;
     }
@@ -78,7 +78,12 @@ public:
     Iterator end() const noexcept { return {*this, size_}; }
 
 private:
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    Slot *SlotsOf(std::size_t block) const noexcept {
+        return static_cast<Slot *>(blocks_[block].data());
+    }
+
+    // The largest blocks are mapped in huge pages.
+    std::vector<WorkingBlock> blocks_;
     std::size_t size_ = 0;
     // Where the next split goes.
     std::size_t addBlock_ = 0;

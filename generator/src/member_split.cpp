@@ -6,9 +6,10 @@ namespace brelvane {
 namespace {
 
 // The first block is small, so that a fresh run of a few members asks for
-// little memory; each next one doubles, up to 64 Ki characters.
+// little memory; each next one doubles, up to 1 Mi characters: two megabytes,
+// in huge pages.
 constexpr std::size_t kFirstBlockSize = std::size_t{1} << 10;
-constexpr std::size_t kLargestBlockSize = std::size_t{1} << 16;
+constexpr std::size_t kLargestBlockSize = std::size_t{1} << 20;
 
 // The text after the first space less its first character; a character made
 // of a surrogate pair goes whole.
@@ -32,12 +33,12 @@ char16_t *NameStore::Allocate(std::size_t count) {
     }
     if (current_ == blocks_.size()) {
         const std::size_t growing =
-            blocks_.size() < 6 ? kFirstBlockSize << blocks_.size() : kLargestBlockSize;
+            blocks_.size() < 10 ? kFirstBlockSize << blocks_.size() : kLargestBlockSize;
         const std::size_t capacity = count > growing ? count : growing;
-        blocks_.push_back({std::unique_ptr<char16_t[]>(new char16_t[capacity]), capacity});
+        blocks_.push_back({WorkingBlock(capacity * sizeof(char16_t)), capacity});
         used_ = 0;
     }
-    char16_t *const start = blocks_[current_].characters.get() + used_;
+    char16_t *const start = static_cast<char16_t *>(blocks_[current_].characters.data()) + used_;
     used_ += count;
     return start;
 }

@@ -3,12 +3,12 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "character_scan.h"
 #include "style_texts.h"
+#include "working_block.h"
 
 namespace brelvane {
 
@@ -43,7 +43,7 @@ private:
     char16_t *Allocate(std::size_t count);
 
     struct Block {
-        std::unique_ptr<char16_t[]> characters;
+        WorkingBlock characters;
         std::size_t capacity;
     };
     std::vector<Block> blocks_;

@@ -349,13 +349,14 @@ TEST(GenerateClassText, HugeBlankInputsCleanToNothingAndManyMembersKeepEveryLine
     EXPECT_EQ(19u + 13u * 200'000u, CountLines(result.output));
 }
 
-// The split member lines are kept in blocks that grow from 64 splits: the
-// fields of members that fill several blocks come out in their order, on a
-// fresh run object and on one that a shorter run used before.
+// The split member lines are kept in blocks that grow from 64 splits to two
+// megabytes, the largest mapped on their own: the fields of members that fill
+// several blocks come out in their order, on a fresh run object and on one
+// that a shorter run used before.
 TEST(GenerateClassText, MembersKeepTheirOrderAcrossTheBlocksOfTheMemberList) {
     GenerationRun run;
     GenerateClassText(u"T", u"int a\r\nint b", kStandardStyle, run);
-    for (const int memberCount : {63, 64, 65, 192, 193, 20'000}) {
+    for (const int memberCount : {63, 64, 65, 192, 193, 20'000, 40'000}) {
         SCOPED_TRACE(memberCount);
         std::u16string declarations;
         for (int i = 0; i < memberCount; ++i) declarations += u"int M" + Number(i) + u"\r\n";
@@ -367,6 +368,26 @@ TEST(GenerateClassText, MembersKeepTheirOrderAcrossTheBlocksOfTheMemberList) {
             const std::u16string field = u"    int FM" + Number(i) + u";";
             ASSERT_EQ(field, lines[4 + static_cast<std::size_t>(i)]) << "member " << i;
         }
+    }
+}
+
+// The names a style makes of the typed ones (the Qt style's, from a lower
+// case first letter) are kept in blocks that grow to two megabytes: the names
+// of members that fill several blocks come out whole and in their order.
+TEST(GenerateClassText, NamesKeepTheirTextAcrossTheBlocksOfTheNameStore) {
+    constexpr int kMembers = 60'000;
+    std::u16string declarations;
+    for (int i = 0; i < kMembers; ++i) declarations += u"int Member" + Number(i) + u"\r\n";
+    const GeneratedClassText result = GenerateClassText(u"T", declarations, kQtStyle);
+    std::vector<std::u16string_view> lines;
+    ForEachLine(result.output, [&lines](std::u16string_view line) { lines.push_back(line); });
+    ASSERT_LT(8u + kMembers, lines.size());
+    for (int i = 0; i < kMembers; ++i) {
+        const std::u16string name = u"member" + Number(i);
+        ASSERT_EQ(u"    Q_PROPERTY(int " + name + u" READ " + name + u" WRITE setMember" +
+                      Number(i) + u" NOTIFY " + name + u"Changed)",
+                  lines[8 + static_cast<std::size_t>(i)])
+            << "member " << i;
     }
 }
 
