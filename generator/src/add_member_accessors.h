@@ -191,27 +191,13 @@ void AddMemberAccessors(const MemberSplit &member, std::u16string_view className
     AppendAccessorDefinitions(member, className, texts, sections.template Lines<kImplementation>());
 }
 
-// The method-declarations and implementation buffers of a step run on its own.
-template <typename MethodDeclarations, typename Implementation>
-struct AccessorBuffers {
-    MethodDeclarations &methodDeclarations;
-    Implementation &implementation;
-
-    template <Section section>
-    auto &Lines() noexcept {
-        if constexpr (section == kMethodDeclarations)
-            return methodDeclarations;
-        else
-            return implementation;
-    }
-};
-
 // The same in the "C++Builder" style, or in the "Standard" one.
 template <typename MethodDeclarations, typename Implementation>
 void AddMemberAccessors(const MemberSplit &member, std::u16string_view className, bool builderStyle,
                         MethodDeclarations &methodDeclarations, Implementation &implementation) {
-    AccessorBuffers<MethodDeclarations, Implementation> sections{methodDeclarations,
-                                                                 implementation};
+    SelectedSections<std::array{kMethodDeclarations, kImplementation}, MethodDeclarations,
+                     Implementation>
+        sections{{methodDeclarations, implementation}, {}};
     AddMemberAccessors(member, className, PresetTexts(builderStyle), sections);
 }
 

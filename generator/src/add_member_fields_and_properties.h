@@ -124,34 +124,14 @@ void AddMemberFieldsAndProperties(const MemberSplit &member, std::u16string_view
     }
 }
 
-// The field, event-field and published-block buffers of a step run on its own.
-template <typename Output, typename EventFields, typename PublishedBlock>
-struct FieldBuffers {
-    Output &output;
-    EventFields &eventFields;
-    PublishedBlock &publishedBlock;
-    DiscardedLines none;
-
-    template <Section section>
-    auto &Lines() noexcept {
-        if constexpr (section == kFields)
-            return output;
-        else if constexpr (section == kEventFields)
-            return eventFields;
-        else if constexpr (section == kPublishedBlock)
-            return publishedBlock;
-        else
-            return none;
-    }
-};
-
 // The same in the "C++Builder" style, or in the "Standard" one, into the
 // field, event-field and published-block buffers.
 template <typename Output, typename EventFields, typename PublishedBlock>
 void AddMemberFieldsAndProperties(const MemberSplit &member, bool builderStyle, Output &output,
                                   EventFields &eventFields, PublishedBlock &publishedBlock) {
-    FieldBuffers<Output, EventFields, PublishedBlock> sections{
-        output, eventFields, publishedBlock, {}};
+    SelectedSections<std::array{kFields, kEventFields, kPublishedBlock}, Output, EventFields,
+                     PublishedBlock>
+        sections{{output, eventFields, publishedBlock}, {}};
     AddMemberFieldsAndProperties(member, u"", PresetTexts(builderStyle), sections);
 }
 

@@ -53,7 +53,7 @@ std::size_t Characters(const SectionSizes &sizes, std::span<const Section> secti
 template <Section section, typename Texts, typename Lines>
 void WriteMemberSection(std::u16string_view className, const Texts &texts,
                         const MemberList &members, Lines &lines) {
-    WrittenSection<section, Lines> written{lines, {}};
+    SelectedSections<std::array{section}, Lines> written{{lines}, {}};
     for (const MemberSplit &member : members) {
         if constexpr (section == kMethodDeclarations || section == kImplementation)
             AddMemberAccessors(member, className, texts, written);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <tuple>
 
 #include "line_list.h"
 
@@ -81,18 +82,29 @@ struct MeasuredSections {
     }
 };
 
-// One section written, every other one discarded.
-template <Section written, typename WrittenLines>
-struct WrittenSection {
-    WrittenLines &lines;
+// The lines of the sections named, each into its own buffer in the order
+// named; the lines of every other section are discarded. A run writes one
+// section so; a member step run on its own writes the few it fills.
+template <std::array sections, typename... Buffers>
+struct SelectedSections {
+    static_assert(sections.size() == sizeof...(Buffers));
+    std::tuple<Buffers &...> buffers;
     DiscardedLines none;
 
     template <Section section>
     auto &Lines() noexcept {
-        if constexpr (section == written)
-            return lines;
+        constexpr std::size_t index = IndexOf(section);
+        if constexpr (index < sections.size())
+            return std::get<index>(buffers);
         else
             return none;
+    }
+
+private:
+    static constexpr std::size_t IndexOf(Section section) noexcept {
+        std::size_t index = 0;
+        while (index < sections.size() && sections[index] != section) ++index;
+        return index;
     }
 };
 
