@@ -52,39 +52,38 @@ void VerifyFiles(std::string_view styleFile, std::u16string_view headerName,
     }
 }
 
+// The "Standard" class of the one member `int Count`, then its definitions.
+std::u16string StandardClass() {
+    return Lines({kSeparator, u"class TSample", u"{", u"private:", u"    int FCount;",
+                  u"protected:", u"    TSample();", u"    ~TSample();", u"    int GetCount();",
+                  u"    void SetCount(int PCount);", u"};"});
+}
+
+std::u16string StandardDefinitions() {
+    return Lines({kSeparator,
+                  u"TSample::TSample()",
+                  u"{",
+                  u"",
+                  u"}",
+                  kSeparator,
+                  u"TSample::~TSample()",
+                  u"{",
+                  u"",
+                  u"}",
+                  kSeparator,
+                  u"int TSample::GetCount()",
+                  u"{",
+                  u"return FCount;",
+                  u"}",
+                  kSeparator,
+                  u"void TSample::SetCount(int PCount)",
+                  u"{",
+                  u"FCount=PCount;",
+                  u"}"});
+}
+
 TEST(Definitions, AfterClassIsOneTextInEveryForm) {
-    const std::u16string text = Lines({kSeparator,
-                                       u"class TSample",
-                                       u"{",
-                                       u"private:",
-                                       u"    int FCount;",
-                                       u"protected:",
-                                       u"    TSample();",
-                                       u"    ~TSample();",
-                                       u"    int GetCount();",
-                                       u"    void SetCount(int PCount);",
-                                       u"};",
-                                       u"",
-                                       kSeparator,
-                                       u"TSample::TSample()",
-                                       u"{",
-                                       u"",
-                                       u"}",
-                                       kSeparator,
-                                       u"TSample::~TSample()",
-                                       u"{",
-                                       u"",
-                                       u"}",
-                                       kSeparator,
-                                       u"int TSample::GetCount()",
-                                       u"{",
-                                       u"return FCount;",
-                                       u"}",
-                                       kSeparator,
-                                       u"void TSample::SetCount(int PCount)",
-                                       u"{",
-                                       u"FCount=PCount;",
-                                       u"}"});
+    const std::u16string text = StandardClass() + u"\r\n" + StandardDefinitions();
     for (const std::string_view styleFile :
          {"BasedOnStyle: standard", "BasedOnStyle: standard\nDefinitions: AfterClass",
           "BasedOnStyle: standard\nHeaderGuard: Define"})
@@ -211,35 +210,11 @@ TEST(Definitions, InlineKeepsWhatOnlyADeclarationSays) {
 
 // The source of one int member in the "Standard" style, after its #include.
 std::u16string StandardSourceAfter(std::u16string_view include) {
-    return Lines({include,
-                  u"",
-                  kSeparator,
-                  u"TSample::TSample()",
-                  u"{",
-                  u"",
-                  u"}",
-                  kSeparator,
-                  u"TSample::~TSample()",
-                  u"{",
-                  u"",
-                  u"}",
-                  kSeparator,
-                  u"int TSample::GetCount()",
-                  u"{",
-                  u"return FCount;",
-                  u"}",
-                  kSeparator,
-                  u"void TSample::SetCount(int PCount)",
-                  u"{",
-                  u"FCount=PCount;",
-                  u"}"});
+    return Lines({include, u""}) + StandardDefinitions();
 }
 
 TEST(Definitions, SourceFileGivesAGuardedHeaderAndASourceThatIncludesIt) {
-    const std::u16string classText =
-        Lines({kSeparator, u"class TSample", u"{", u"private:", u"    int FCount;", u"protected:",
-               u"    TSample();", u"    ~TSample();", u"    int GetCount();",
-               u"    void SetCount(int PCount);", u"};"});
+    const std::u16string classText = StandardClass();
     VerifyFiles("BasedOnStyle: standard\nDefinitions: SourceFile", u"", u"int Count",
                 Lines({u"#pragma once", u""}) + classText,
                 StandardSourceAfter(u"#include \"TSample.h\""));
