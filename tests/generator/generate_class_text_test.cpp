@@ -382,10 +382,16 @@ TEST(GenerateClassText, NamesKeepTheirTextAcrossTheBlocksOfTheNameStore) {
     std::vector<std::u16string_view> lines;
     ForEachLine(result.output, [&lines](std::u16string_view line) { lines.push_back(line); });
     ASSERT_LT(8u + kMembers, lines.size());
+    const auto joined = [](std::initializer_list<std::u16string_view> pieces) {
+        std::u16string text;
+        for (const std::u16string_view piece : pieces) text += piece;
+        return text;
+    };
     for (int i = 0; i < kMembers; ++i) {
-        const std::u16string name = u"member" + Number(i);
-        ASSERT_EQ(u"    Q_PROPERTY(int " + name + u" READ " + name + u" WRITE setMember" +
-                      Number(i) + u" NOTIFY " + name + u"Changed)",
+        const std::u16string number = Number(i);
+        const std::u16string name = u"member" + number;
+        ASSERT_EQ(joined({u"    Q_PROPERTY(int ", name, u" READ ", name, u" WRITE setMember",
+                          number, u" NOTIFY ", name, u"Changed)"}),
                   lines[8 + static_cast<std::size_t>(i)])
             << "member " << i;
     }
