@@ -46,12 +46,33 @@ GenerationStyle InOneDocument(GenerationStyle style) {
     return style;
 }
 
+// The two-file action writes the header and the source as their own texts.
+GenerationStyle InTwoFiles(GenerationStyle style) {
+    style.Definitions = DefinitionsStyle::SourceFile;
+    return style;
+}
+
 ActionStyle StyleOfAction(ActionKind kind, const std::optional<ProjectStyle> &project) {
     if (const std::optional<StylePreset> preset = PresetOfAction(kind))
         return {InOneDocument(GenerationStyle(*preset)), std::nullopt};
+    const bool twoFiles = kind == ActionKind::GenerateClassFiles;
+    // The two files are in the project's style, else in the qt preset's.
+    if (twoFiles && !project) return {GenerationStyle(StylePreset::Qt), std::nullopt};
     if (!project) return {std::nullopt, "aucun fichier .brelvane ne s'applique à ce document"};
     if (project->result.error) return {std::nullopt, project->result.error->Message()};
-    return {InOneDocument(*project->result.style), std::nullopt};
+    const GenerationStyle &style = *project->result.style;
+    return {twoFiles ? InTwoFiles(style) : InOneDocument(style), std::nullopt};
+}
+
+// Whether the document is offered the two-file action: a header document of
+// a client that creates files. It takes the place of the project's style,
+// whose definitions would be after the class in the header, unless that
+// style defines them inside the class, which a header holds as it is.
+bool OffersClassFiles(const ClientSupport &client, const std::string &uri,
+                      const std::optional<ProjectStyle> &project) {
+    if (!client.createFiles || !FindHeaderDocument(uri)) return false;
+    return !project || !project->result.style ||
+           project->result.style->Definitions != DefinitionsStyle::Inline;
 }
 
 // The style of an action that is run now, nothing for the clean-up: a style
@@ -59,7 +80,8 @@ ActionStyle StyleOfAction(ActionKind kind, const std::optional<ProjectStyle> &pr
 std::optional<GenerationStyle> StyleToRun(ActionKind kind, const std::string &uri) {
     if (kind == ActionKind::CleanDeclarations) return std::nullopt;
     std::optional<ProjectStyle> project;
-    if (kind == ActionKind::GenerateProjectStyle) project = FindProjectStyle(uri);
+    if (kind == ActionKind::GenerateProjectStyle || kind == ActionKind::GenerateClassFiles)
+        project = FindProjectStyle(uri);
     ActionStyle chosen = StyleOfAction(kind, project);
     if (chosen.refusal) throw RequestError{kRequestFailed, *chosen.refusal};
     return std::move(chosen.style);
@@ -167,12 +189,23 @@ json Server::CodeAction(const json &params) {
     // is seen at once; a file that is refused is shown, never passed over.
     const std::optional<ProjectStyle> project = FindProjectStyle(uri);
     ShowStyleFileError(project);
+    const bool classFiles = OffersClassFiles(client_, uri, project);
     for (ActionKind kind : kActionKinds) {
-        if (kind == ActionKind::GenerateProjectStyle && !project) continue;
+        if (kind == ActionKind::GenerateProjectStyle && (!project || classFiles)) continue;
+        const bool twoFiles = kind == ActionKind::GenerateClassFiles;
+        if (twoFiles && !classFiles) continue;
         const bool generating = kind != ActionKind::CleanDeclarations;
-        const std::string title = ActionTitle(kind, scope.className);
-        const ActionStyle style =
+        const std::string title = twoFiles ? ClassFilesTitle(*FindHeaderDocument(uri))
+                                           : ActionTitle(kind, scope.className);
+        ActionStyle style =
             generating ? StyleOfAction(kind, project) : ActionStyle{std::nullopt, std::nullopt};
+        // The source file is looked at now, so that one that cannot take the
+        // definitions is said before the action is picked.
+        std::optional<ClassFilesScope> files;
+        if (twoFiles && !style.refusal) {
+            files = FindClassFiles(uri);
+            if (!files->files) style.refusal = files->refusal;
+        }
         if (style.refusal) {
             // Its message was shown; a client that can show a disabled action
             // sees the reason there too.
@@ -183,7 +216,10 @@ json Server::CodeAction(const json &params) {
             continue;
         }
         std::optional<ActionText> text;
-        if (generating && !failure && client_.codeActionLiterals && !client_.resolveEdit) {
+        // The two files come after the other generating actions, whose run
+        // has told whether the lines fail.
+        if (generating && !twoFiles && !failure && client_.codeActionLiterals &&
+            !client_.resolveEdit) {
             text = RunInStyle(style.style, document, lines, scope.runClassName);
             if (text->failure) failure = std::move(text->failure);
         }
@@ -221,6 +257,8 @@ json Server::CodeAction(const json &params) {
                               {"range", ToJson(lines.range)},
                               {"action", ActionWireName(kind)},
                               {"className", scope.className}};
+        } else if (twoFiles) {
+            action["edit"] = MakeClassFilesEdit(uri, *files->files, *style.style, scope, lines);
         } else {
             if (!text) text = RunInStyle(style.style, document, lines, scope.runClassName);
             action["edit"] =
@@ -246,10 +284,14 @@ json Server::ResolveCodeAction(const json &params) {
     if (scope.document.Version() != version)
         throw RequestError{kContentModified, "le document a changé depuis la demande"};
     if (!scope.lines) InvalidParams("étendue hors du document");
+    json action = params;
+    if (*kind == ActionKind::GenerateClassFiles) {
+        action["edit"] = RunClassFiles(uri, *StyleToRun(*kind, uri), scope, *scope.lines);
+        return action;
+    }
     ActionText text =
         RunInStyle(StyleToRun(*kind, uri), scope.document, *scope.lines, scope.runClassName);
     if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};
-    json action = params;
     action["edit"] =
         MakeWorkspaceEdit(uri, scope.document, scope.lines->range, std::move(text.newText));
     return action;
@@ -270,7 +312,8 @@ json Server::ExecuteCommand(const json &params) {
         const std::string style = StringMember(argument, "style");
         const std::optional<ActionKind> named = ParseActionWireName(style);
         if (!named || *named == ActionKind::CleanDeclarations)
-            InvalidParams("style inconnu : " + style + " (builder, standard, qt ou project)");
+            InvalidParams("style inconnu : " + style +
+                          " (builder, standard, qt, project ou files)");
         kind = *named;
     } else if (command != kCleanDeclarationsCommand) {
         InvalidParams("commande inconnue : " + command);
@@ -280,17 +323,25 @@ json Server::ExecuteCommand(const json &params) {
     std::optional<std::string> className = OptionalStringMember(argument, "className");
     const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::move(className));
     if (!scope.lines) InvalidParams("étendue vide");
-    ActionText text =
-        RunInStyle(StyleToRun(kind, uri), scope.document, *scope.lines, scope.runClassName);
-    if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};
+    json edit;
+    std::string label;
+    if (kind == ActionKind::GenerateClassFiles) {
+        edit = RunClassFiles(uri, *StyleToRun(kind, uri), scope, *scope.lines);
+        label = ClassFilesTitle(*FindHeaderDocument(uri));
+    } else {
+        ActionText text =
+            RunInStyle(StyleToRun(kind, uri), scope.document, *scope.lines, scope.runClassName);
+        if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};
+        edit = MakeWorkspaceEdit(uri, scope.document, scope.lines->range, std::move(text.newText));
+        label = ActionTitle(kind, scope.className);
+    }
     json request = json::object();
     request["jsonrpc"] = "2.0";
     request["id"] = nextRequestId_++;
     request["method"] = "workspace/applyEdit";
     request["params"] = json::object();
-    request["params"]["label"] = ActionTitle(kind, scope.className);
-    request["params"]["edit"] =
-        MakeWorkspaceEdit(uri, scope.document, scope.lines->range, std::move(text.newText));
+    request["params"]["label"] = std::move(label);
+    request["params"]["edit"] = std::move(edit);
     SendJson(request);
     return nullptr;
 }

@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::string_view kCleanWireName = "clean";
 constexpr std::string_view kProjectWireName = "project";
+constexpr std::string_view kFilesWireName = "files";
 
 }  // namespace
 
@@ -19,6 +20,7 @@ std::optional<StylePreset> PresetOfAction(ActionKind kind) noexcept {
             return StylePreset::Qt;
         case ActionKind::CleanDeclarations:
         case ActionKind::GenerateProjectStyle:
+        case ActionKind::GenerateClassFiles:
             break;
     }
     return std::nullopt;
@@ -39,12 +41,14 @@ ActionKind GeneratingAction(StylePreset preset) noexcept {
 std::string_view ActionWireName(ActionKind kind) noexcept {
     if (kind == ActionKind::CleanDeclarations) return kCleanWireName;
     if (kind == ActionKind::GenerateProjectStyle) return kProjectWireName;
+    if (kind == ActionKind::GenerateClassFiles) return kFilesWireName;
     return PresetName(*PresetOfAction(kind));
 }
 
 std::optional<ActionKind> ParseActionWireName(std::string_view name) noexcept {
     if (name == kCleanWireName) return ActionKind::CleanDeclarations;
     if (name == kProjectWireName) return ActionKind::GenerateProjectStyle;
+    if (name == kFilesWireName) return ActionKind::GenerateClassFiles;
     if (const std::optional<StylePreset> preset = ParsePresetName(name))
         return GeneratingAction(*preset);
     return std::nullopt;

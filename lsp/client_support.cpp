@@ -31,6 +31,12 @@ ClientSupport ReadClientSupport(const json &capabilities) {
     }
     client.documentChanges =
         IsTrue(FindPath(capabilities, {"workspace", "workspaceEdit", "documentChanges"}));
+    if (const json *operations =
+            FindPath(capabilities, {"workspace", "workspaceEdit", "resourceOperations"});
+        client.documentChanges && operations && operations->is_array()) {
+        for (const json &operation : *operations)
+            if (operation == "create") client.createFiles = true;
+    }
     const json *codeAction = FindPath(capabilities, {"textDocument", "codeAction"});
     if (codeAction) {
         client.disabled = IsTrue(Find(*codeAction, "disabledSupport"));

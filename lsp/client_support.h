@@ -14,6 +14,9 @@ struct ClientSupport {
     bool resolveEdit = false;
     bool disabled = false;
     bool codeActionLiterals = false;
+    // Whether a workspace edit may create a file: documentChanges with the
+    // resource operation "create".
+    bool createFiles = false;
 };
 
 // What the client supports, from the `capabilities` of `initialize`; what it

@@ -74,6 +74,9 @@ std::string ActionTitle(ActionKind kind, std::string_view className) {
             return "Générer la classe " + std::string(className) + " (Qt)";
         case ActionKind::CleanDeclarations:
             return "Nettoyer les déclarations";
+        case ActionKind::GenerateClassFiles:
+            // Titled by the header document's file names (ClassFilesTitle).
+            break;
     }
     return {};
 }
@@ -109,6 +112,31 @@ ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
         return result;
     }
     newText.Finish();
+    return result;
+}
+
+ClassFilesText RunClassFilesAction(const GenerationStyle &style, const TextDocument &document,
+                                   const DeclarationLines &lines, std::u16string_view className,
+                                   std::u16string_view headerName,
+                                   std::string_view sourceLineBreak) {
+    const std::u16string declarations = DeclarationsOf(document, lines);
+    ClassFilesText result;
+    Utf8Writer header(document.LineBreak(),
+                      [&result](std::string_view bytes) { result.header += bytes; });
+    Utf8Writer source(sourceLineBreak,
+                      [&result](std::string_view bytes) { result.source += bytes; });
+    GenerationRun run;
+    try {
+        GenerateClassFiles(
+            className, declarations, style, headerName, run,
+            [&header](std::u16string_view chunk) { header.Write(chunk); },
+            [&source](std::u16string_view chunk) { source.Write(chunk); });
+    } catch (const ERangeError &error) {
+        result.failure = FailureOf(error, lines, run);
+        return result;
+    }
+    header.Finish();
+    source.Finish();
     return result;
 }
 

@@ -61,6 +61,24 @@ struct ActionText {
 ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
                      const DeclarationLines &lines, std::u16string_view className);
 
+struct ClassFilesText {
+    // The header's text, which replaces the declaration lines, written with
+    // the document's line break.
+    std::string header;
+    // The source's text, its #include of `headerName` first, written with the
+    // source's line break.
+    std::string source;
+    // Why the generation failed; both texts are empty then.
+    std::optional<GenerationFailure> failure;
+};
+
+// Runs the two-file action on the declaration lines in `style`, which puts
+// its definitions in a source file.
+ClassFilesText RunClassFilesAction(const GenerationStyle &style, const TextDocument &document,
+                                   const DeclarationLines &lines, std::u16string_view className,
+                                   std::u16string_view headerName,
+                                   std::string_view sourceLineBreak);
+
 // Whether the declaration lines make the generation fail, and why; the class
 // name and the style do not change the outcome.
 std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &document,

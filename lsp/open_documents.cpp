@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "file_uri.h"
 #include "request_params.h"
 
 namespace brelvane::lsp {
@@ -127,6 +128,16 @@ const std::string *OpenDocuments::UnusableReason(const std::string &uri) const {
     const auto found = documents_.find(uri);
     if (found == documents_.end() || !found->second.unusable) return nullptr;
     return &*found->second.unusable;
+}
+
+std::optional<OpenDocuments::OpenFile> OpenDocuments::FindFile(std::string_view path) const {
+    // Clients spell a file's URI in their own ways ("%20" or not, a host or
+    // not): the paths are compared.
+    for (const auto &[uri, open] : documents_) {
+        if (FilePathOfUri(uri) != path) continue;
+        return OpenFile{&uri, &open.document, open.unusable ? &*open.unusable : nullptr};
+    }
+    return std::nullopt;
 }
 
 }  // namespace brelvane::lsp

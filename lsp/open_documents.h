@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text_document.h"
@@ -44,6 +45,15 @@ public:
     // text (didOpen, or didChange without a range). Nothing when it is usable
     // or not open.
     const std::string *UnusableReason(const std::string &uri) const;
+    // The open document whose file: URI names the file at `path`, with the
+    // client's URI of it; nothing when no open document does.
+    struct OpenFile {
+        const std::string *uri;
+        const TextDocument *document;
+        // Why it is unusable; nullptr when it is usable.
+        const std::string *unusable;
+    };
+    std::optional<OpenFile> FindFile(std::string_view path) const;
     // Makes the document of `uri` unusable (open, when it was not) because
     // its didOpen or didChange could not be read, for `reason`; the reason
     // it keeps, with the URI.

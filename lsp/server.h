@@ -14,9 +14,11 @@
 
 #include "client_support.h"
 #include "code_actions.h"
+#include "header_document.h"
 #include "open_documents.h"
 #include "project_style.h"
 #include "request_params.h"
+#include "source_changes.h"
 
 namespace brelvane::lsp {
 
@@ -93,6 +95,26 @@ private:
     void PublishMark(const std::string &uri, const std::optional<GenerationFailure> &failure);
     nlohmann::json MakeWorkspaceEdit(const std::string &uri, const TextDocument &document,
                                      const Range &range, std::string newText) const;
+
+    // The two-file action, in class_files_action.cpp: the header document
+    // and the source file beside it, or why the action cannot run there.
+    struct ClassFiles {
+        HeaderDocument header;
+        SourceTarget source;
+    };
+    struct ClassFilesScope {
+        std::optional<ClassFiles> files;
+        std::string refusal;
+    };
+    ClassFilesScope FindClassFiles(const std::string &uri) const;
+    // The edit of both files: the header's class in place of the lines, the
+    // definitions into the source. A failing run fails the request.
+    nlohmann::json MakeClassFilesEdit(const std::string &uri, const ClassFiles &files,
+                                      const GenerationStyle &style, const ActionScope &scope,
+                                      const DeclarationLines &lines) const;
+    // FindClassFiles and MakeClassFilesEdit, a refusal failing the request.
+    nlohmann::json RunClassFiles(const std::string &uri, const GenerationStyle &style,
+                                 const ActionScope &scope, const DeclarationLines &lines) const;
 };
 
 // Serves the messages of `in` until `exit` or the end of `in`; the exit code.

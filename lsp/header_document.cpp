@@ -1,0 +1,106 @@
+#include "header_document.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "brelvane/utf8.h"
+#include "file_uri.h"
+
+namespace brelvane::lsp {
+namespace {
+
+constexpr std::string_view kHeaderExtensions[] = {".h", ".hpp", ".hh"};
+
+bool IsHeaderExtension(std::string_view extension) {
+    for (std::string_view known : kHeaderExtensions)
+        if (extension == known) return true;
+    return false;
+}
+
+std::string SystemError(int error) { return std::strerror(error); }
+
+// Closes a descriptor when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int Get() const noexcept { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+std::optional<HeaderDocument> FindHeaderDocument(std::string_view uri) {
+    const std::optional<std::string> path = FilePathOfUri(uri);
+    if (!path || uri.find_first_of("?#") != std::string_view::npos) return std::nullopt;
+    // The source's URI is the header's with another extension, so that it
+    // names the folder exactly as the client does: the extension must be
+    // spelt out in the URI's text.
+    const std::string_view segment = uri.substr(uri.rfind('/') + 1);
+    const std::size_t dot = segment.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+    const std::string_view extension = segment.substr(dot);
+    if (!IsHeaderExtension(extension)) return std::nullopt;
+
+    HeaderDocument header;
+    header.fileName = PercentDecoded(segment);
+    // An encoded "/" would put the source in another folder; a double quote
+    // or a line break would end the #include early; the title must be UTF-8.
+    if (header.fileName.find_first_of("/\"\r\n") != std::string::npos ||
+        FindInvalidUtf8(header.fileName))
+        return std::nullopt;
+    header.stem = header.fileName.substr(0, header.fileName.size() - extension.size());
+    header.sourceUri = std::string(uri.substr(0, uri.size() - extension.size())) + ".cpp";
+    header.sourcePath = path->substr(0, path->size() - extension.size()) + ".cpp";
+    return header;
+}
+
+std::string ClassFilesTitle(const HeaderDocument &header) {
+    return "Générer " + header.fileName + " et " + header.stem + ".cpp";
+}
+
+SourceOnDisk ReadSourceFile(const std::string &path) {
+    // Opened without blocking, so that a pipe without a writer or a device
+    // cannot hold the server; only a regular file is read.
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error != ENOENT) return {std::nullopt, path + " : " + SystemError(error)};
+        // A link to nowhere: a file created there would be written where it
+        // points.
+        if (lstat(path.c_str(), &link) == 0)
+            return {std::nullopt, path + " : lien vers un fichier absent"};
+        return {};
+    }
+    struct stat status {};
+    if (fstat(file.Get(), &status) != 0) return {std::nullopt, path + " : " + SystemError(errno)};
+    if (!S_ISREG(status.st_mode)) return {std::nullopt, path + " n'est pas un fichier ordinaire"};
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(file.Get(), buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return {std::nullopt, path + " : " + SystemError(errno)};
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (const std::optional<std::size_t> invalid = FindInvalidUtf8(text))
+        return {std::nullopt,
+                path + " n'est pas en UTF-8 (octet " + std::to_string(*invalid) + ")"};
+    return {std::move(text), std::nullopt};
+}
+
+}  // namespace brelvane::lsp
