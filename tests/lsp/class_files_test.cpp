@@ -334,7 +334,7 @@ TEST_F(LspClassFiles, ExistingSourceKeepsItsBytesAndGetsTheDefinitionsAtItsEnd) 
             wanted = c.existing;
             if (wanted.back() != '\n') wanted += lineBreak;
             wanted += Definitions(expected.source);
-            if (c.getsInclude) wanted = "#include \"TSample.h\"" + lineBreak + wanted;
+            if (c.getsInclude) wanted.insert(0, "#include \"TSample.h\"" + lineBreak);
         }
         EXPECT_EQ(ApplyInsertions(c.existing, changes[1]["edits"]), wanted);
         EXPECT_EQ(ReadBytes(Source()), c.existing);

@@ -79,7 +79,13 @@ right after, so that the exit code is the server's own."
         (set-mark (brelvane-line-position 3))
         (goto-char (brelvane-line-position 8))
         (activate-mark)
-        (brelvane-pick (alist-get action brelvane-titles))
+        ;; Eglot 1.9 announces no resource operations: a header gets no
+        ;; action that writes a source file.
+        (brelvane-pick (alist-get action brelvane-titles)
+                       (list (alist-get 'builder brelvane-titles)
+                             (alist-get 'standard brelvane-titles)
+                             (alist-get 'cleaned brelvane-titles)
+                             "Générer la classe TSample (Qt)"))
         (save-buffer)
         (brelvane-check-saved name path before declarations action separator after))
       (brelvane-failing-case name #'brelvane-pick #'brelvane-marked-lines)

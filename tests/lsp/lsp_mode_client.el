@@ -108,6 +108,82 @@ exactly TITLES when given; the seconds the command took."
       (brelvane-stop name)
       (kill-buffer))))
 
+(defun brelvane-cli-files (lines separator)
+  "brelvane-cli's two files of the qt style for LINES, as bytes: (HEADER . SOURCE)."
+  (let* ((folder (concat brelvane-folder "cli-files/"))
+         (declarations (concat folder "declarations.txt")))
+    (make-directory folder t)
+    (brelvane-write-bytes declarations (brelvane-join lines separator))
+    (let ((code (call-process brelvane-cli nil nil nil "--style=qt" "--class" "TSample" "--eol"
+                              (if (equal separator "\r\n") "crlf" "lf")
+                              "-o" (concat folder "TSample.h")
+                              "--source" (concat folder "TSample.cpp") declarations)))
+      (brelvane-check (eq code 0) "brelvane-cli writes two files: %s" code))
+    (cons (brelvane-read-bytes (concat folder "TSample.h"))
+          (brelvane-read-bytes (concat folder "TSample.cpp")))))
+
+;; Loaded now, so that its load does not undo the answers the files case gives.
+(load "userlock" nil t)
+
+(defun brelvane-files-case (separator kept)
+  "« Générer TSample.h et TSample.cpp » on a header of declaration lines alone,
+picked through lsp-mode's command, both buffers saved: the header is
+brelvane-cli's -o file, the source its --source file, or KEPT (the existing
+source, nil for none) with the definitions at its end."
+  (let* ((kind (if (equal separator "\r\n") "crlf" "lf"))
+         (name (format "files, %s, %S" kind kept))
+         (folder (format "%sfiles-%s-%s/" brelvane-folder kind (if kept (length kept) "new")))
+         (header (concat folder "TSample.h"))
+         (source (concat folder "TSample.cpp"))
+         (lines (cl-subseq brelvane-original-in-plane 3 7))
+         (kept (and kept (string-replace "\n" separator kept)))
+         (asked nil))
+    (make-directory folder t)
+    (brelvane-write-bytes header (brelvane-join lines separator))
+    (when kept (brelvane-write-bytes source kept))
+    (with-current-buffer (find-file-noselect header)
+      (brelvane-start)
+      (set-mark (point-min))
+      (goto-char (point-max))
+      (activate-mark)
+      (cl-letf (((symbol-function 'ask-user-about-supersession-threat)
+                 (lambda (file) (push (list 'edit (file-name-nondirectory file)) asked)))
+                ((symbol-function 'yes-or-no-p)
+                 (lambda (prompt) (push (list 'save prompt) asked) t)))
+      (brelvane-pick "Générer TSample.h et TSample.cpp"
+                     (list (alist-get 'builder brelvane-titles)
+                           (alist-get 'standard brelvane-titles)
+                           (alist-get 'cleaned brelvane-titles)
+                           "Générer la classe TSample (Qt)"
+                           "Générer TSample.h et TSample.cpp"))
+      (save-buffer)
+      ;; lsp-mode 8.0.0 applies the text edits before the resource operations:
+      ;; a new source's buffer is filled before the file is created, empty,
+      ;; and saving it asks whether to write over that file, to which the user
+      ;; answers yes.
+      (let ((buffer (find-buffer-visiting source)))
+        (brelvane-check buffer "%s: the source is visited" name)
+        (when buffer (with-current-buffer buffer (save-buffer) (kill-buffer)))))
+      (brelvane-check (equal (reverse asked)
+                             (and (not kept)
+                                  '((save "TSample.cpp has changed since visited or saved.  Save anyway? ")
+                                    (edit "TSample.cpp"))))
+                      "%s: asked %S" name asked)
+      (let* ((expected (brelvane-cli-files lines separator))
+             (include (concat "#include \"TSample.h\"" separator))
+             ;; lsp-mode writes a text edit's breaks in the buffer's own, which for
+             ;; a new file is LF.
+             (wanted (if (not kept) (string-replace "\r\n" "\n" (cdr expected))
+                       (concat include (encode-coding-string kept 'utf-8)
+                               (if (string-suffix-p "\n" kept) "" separator)
+                               (substring (cdr expected) (length include))))))
+        (brelvane-check (equal (brelvane-read-bytes header) (car expected))
+                        "%s: the header is brelvane-cli's:\n%s" name (brelvane-read-bytes header))
+        (brelvane-check (equal (brelvane-read-bytes source) wanted)
+                        "%s: saved source\n%s\nexpected\n%s" name (brelvane-read-bytes source) wanted))
+      (brelvane-stop name)
+      (kill-buffer))))
+
 (defun brelvane-time (count)
   "Applies the C++Builder class of COUNT declaration lines and prints the time."
   (let* ((folder (concat brelvane-folder "timing/"))
@@ -131,6 +207,8 @@ exactly TITLES when given; the seconds the command took."
         (brelvane-time brelvane-time-lines)
       (dolist (separator '("\n" "\r\n"))
         (dolist (action '(builder standard cleaned))
-          (brelvane-run-case separator action))))
+          (brelvane-run-case separator action))
+        (dolist (kept '(nil "// déjà là\n" "// déjà là\nint x; // ß"))
+          (brelvane-files-case separator kept))))
   (error (brelvane-check nil "the script ran to its end: %S" problem)))
 (brelvane-finish)

@@ -48,13 +48,17 @@ local titles = {
 }
 
 -- The capabilities of Neovim itself (resolve, changes) and the other form
--- (documentChanges, disabled actions, no resolve).
+-- (documentChanges, disabled actions, no resolve); 'resolve' is Neovim's with
+-- documentChanges. Neovim announces the resource operations, which with
+-- documentChanges bring the two-file action to a header.
 local function capabilities(variant, encoding)
   local made = vim.lsp.protocol.make_client_capabilities()
   if variant == 'document_changes' then
     made.workspace.workspaceEdit.documentChanges = true
     made.textDocument.codeAction.resolveSupport = nil
     made.textDocument.codeAction.disabledSupport = true
+  elseif variant == 'resolve' then
+    made.workspace.workspaceEdit.documentChanges = true
   end
   made.general = { positionEncodings = { encoding } }
   return made
@@ -138,7 +142,8 @@ local function run_case(eol, encoding, variant, action)
   local lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, true)
   local declarations = vim.list_slice(lines, first + 1, last)
   local actions = code_actions(client, bufnr, first, last)
-  check(#actions == 4, name .. ': four actions, not ' .. #actions)
+  local offered = variant == 'document_changes' and 5 or 4
+  check(#actions == offered, name .. ': ' .. offered .. ' actions, not ' .. #actions)
   local chosen = find_action(actions, titles[action])
   check(chosen ~= nil, name .. ': action ' .. titles[action])
   if chosen then
@@ -176,12 +181,87 @@ local function run_case(eol, encoding, variant, action)
   end
   check(find_action(failing, titles.cleaned) ~= nil, name .. ': the clean-up stays offered')
   if variant == 'document_changes' then
-    check(#failing == 4, name .. ': disabled actions are shown to a client that supports them')
+    check(#failing == 5, name .. ': disabled actions are shown to a client that supports them')
   else
     check(#failing == 2 and failing[1].title == titles.failure,
           name .. ': the error is the title of an action for a client without disabled support')
   end
   vim.cmd('bwipeout!')
+  stop(client, exited)
+end
+
+-- brelvane-cli's two files of the qt style for the declaration lines, in a
+-- folder of their own: the header's text and the source's.
+local function cli_files(lines, eol, class_name)
+  local dir = folder .. '/cli-files'
+  vim.fn.mkdir(dir, 'p')
+  local separator = eol == 'dos' and '\r\n' or '\n'
+  write_file(dir .. '/declarations.txt', table.concat(lines, separator) .. separator)
+  local output = vim.fn.system({ cli, '--style=qt', '--class', class_name, '--eol',
+                                 eol == 'dos' and 'crlf' or 'lf', '-o', dir .. '/TSample.h',
+                                 '--source', dir .. '/TSample.cpp', dir .. '/declarations.txt' })
+  check(vim.v.shell_error == 0, 'brelvane-cli writes two files: ' .. output)
+  return read_file(dir .. '/TSample.h'), read_file(dir .. '/TSample.cpp')
+end
+
+-- « Générer TSample.h et TSample.cpp » on a header that holds only its
+-- declarations, applied with Neovim's apply_workspace_edit and every buffer
+-- saved: the header is brelvane-cli's -o file and the source its --source
+-- file; an existing source keeps its bytes and gets the definitions at its
+-- end. `kept` is the existing source, nil for none; one without a final
+-- break ends with a clef, so that its end counts differently in each
+-- encoding. With 'resolve', the class name of the action's data holds "../"
+-- and "/", which changes the texts and no path.
+local function files_case(eol, encoding, variant, kept)
+  local name = string.format('files, %s, %s, %s, %s', eol, encoding, variant, vim.inspect(kept))
+  local dir = string.format('%s/files-%s-%s-%s-%s/src', folder, eol, encoding, variant,
+                            kept and #kept or 'new')
+  vim.fn.mkdir(dir, 'p')
+  local separator = eol == 'dos' and '\r\n' or '\n'
+  local declarations = vim.list_slice(original, 4, 7)
+  write_file(dir .. '/TSample.h', table.concat(declarations, separator) .. separator)
+  if kept then
+    kept = kept:gsub('\n', separator)
+    write_file(dir .. '/TSample.cpp', kept)
+  end
+  vim.cmd('silent edit! ' .. vim.fn.fnameescape(dir .. '/TSample.h'))
+  local bufnr = vim.api.nvim_get_current_buf()
+  local client, exited = start(bufnr, variant, encoding)
+  local actions = code_actions(client, bufnr, 0, #declarations)
+  check(#actions == 5, name .. ': five actions, not ' .. #actions)
+  local chosen = find_action(actions, 'Générer TSample.h et TSample.cpp')
+  check(chosen ~= nil, name .. ': the two-file action is offered')
+  local class_name = 'TSample'
+  if chosen and not chosen.edit then
+    class_name = '../../evil/TSample'
+    chosen.data.className = class_name
+    local resolved = client.request_sync('codeAction/resolve', chosen, 10000, bufnr)
+    chosen = resolved and resolved.result or chosen
+  end
+  if chosen and chosen.edit then
+    vim.lsp.util.apply_workspace_edit(chosen.edit, client.offset_encoding)
+    vim.cmd('silent wall')
+    local header, source = cli_files(declarations, eol, class_name)
+    check(read_file(dir .. '/TSample.h') == header, name .. ': the header is brelvane-cli\'s')
+    local expected = source
+    if kept then
+      local include = '#include "TSample.h"' .. separator
+      expected = include .. kept .. (kept:sub(-1) == '\n' and '' or separator)
+          .. source:sub(#include + 1)
+    else
+      -- Neovim 0.7.2 holds a new empty file as one empty line in the
+      -- 'fileformat' unix: that line stays after the inserted text, and the
+      -- file is written with LF breaks.
+      expected = source:gsub('\r\n', '\n') .. '\n'
+    end
+    local saved = read_file(dir .. '/TSample.cpp')
+    check(saved == expected, name .. ': saved source\n' .. saved .. '\nexpected\n' .. expected)
+    check(vim.fn.isdirectory(folder .. '/evil') == 0 and vim.fn.isdirectory(dir .. '/../evil') == 0,
+          name .. ': nothing is written outside the header\'s folder')
+  else
+    check(false, name .. ': the action has its edit')
+  end
+  vim.cmd('silent %bwipeout!')
   stop(client, exited)
 end
 
@@ -313,6 +393,9 @@ local function time_case(count)
 end
 
 local ok, problem = pcall(function()
+  -- A buffer is written as it is held, without a line break added after a
+  -- last line that has none.
+  vim.o.fixeol = false
   readme_setup()
   if os.getenv('BRELVANE_TIME_LINES') then
     time_case(tonumber(os.getenv('BRELVANE_TIME_LINES')))
@@ -321,6 +404,11 @@ local ok, problem = pcall(function()
   readme_case()
   for _, eol in ipairs({ 'unix', 'dos' }) do
     for _, encoding in ipairs({ 'utf-16', 'utf-8' }) do
+      for _, variant in ipairs({ 'document_changes', 'resolve' }) do
+        for _, kept in ipairs({ false, '// déjà là\n', '// déjà là\nint x; // 𝄞' }) do
+          files_case(eol, encoding, variant, kept or nil)
+        end
+      end
       for _, variant in ipairs({ 'neovim', 'document_changes' }) do
         for _, action in ipairs({ 'builder', 'standard', 'cleaned' }) do
           run_case(eol, encoding, variant, action)
