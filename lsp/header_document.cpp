@@ -70,10 +70,11 @@ std::string ClassFilesTitle(const HeaderDocument &header) {
 }
 
 SourceOnDisk ReadSourceFile(const std::string &path) {
-    // Opened without blocking, so that a pipe without a writer or a device
-    // cannot hold the server; only a regular file is read.
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) {
+    // Only a regular file is opened, so that a device is never touched; it
+    // is opened without blocking and checked again, so that one that became
+    // a pipe meanwhile cannot hold the server.
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
         const int error = errno;
         struct stat link {};
         if (error != ENOENT) return {std::nullopt, path + " : " + SystemError(error)};
@@ -83,9 +84,11 @@ SourceOnDisk ReadSourceFile(const std::string &path) {
             return {std::nullopt, path + " : lien vers un fichier absent"};
         return {};
     }
-    struct stat status {};
-    if (fstat(file.Get(), &status) != 0) return {std::nullopt, path + " : " + SystemError(errno)};
     if (!S_ISREG(status.st_mode)) return {std::nullopt, path + " n'est pas un fichier ordinaire"};
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) return {std::nullopt, path + " : " + SystemError(errno)};
+    if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {std::nullopt, path + " n'est pas un fichier ordinaire"};
     std::string text;
     char buffer[65536];
     for (;;) {

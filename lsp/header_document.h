@@ -39,7 +39,7 @@ struct SourceOnDisk {
 };
 
 // Reads the source file at `path` without waiting on it: a pipe or a device
-// is refused, never read.
+// is refused, never opened.
 SourceOnDisk ReadSourceFile(const std::string &path);
 
 }  // namespace brelvane::lsp

@@ -3,10 +3,12 @@
 // is compared with brelvane-cli's two files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -393,25 +395,47 @@ TEST_F(LspClassFiles, SourceThatCannotTakeTheDefinitionsDisablesTheAction) {
     const std::string path = Source().string();
     struct Case {
         const char *name;
-        void (*make)(const fs::path &);
+        // Makes what stands at the source's path; false when it cannot.
+        bool (*make)(const fs::path &);
         std::string reason;
     };
     const Case cases[] = {
-        {"folder", [](const fs::path &at) { fs::create_directory(at); },
+        {"folder", [](const fs::path &at) { return fs::create_directory(at); },
          path + " n'est pas un fichier ordinaire"},
         // Read without waiting: a pipe without a writer would hold the server.
-        {"pipe", [](const fs::path &at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+        {"pipe", [](const fs::path &at) { return mkfifo(at.c_str(), 0600) == 0; },
+         path + " n'est pas un fichier ordinaire"},
+        // A link to a node of its own, with the null device's numbers: only
+        // root makes one.
+        {"device",
+         [](const fs::path &at) {
+             const fs::path node = at.parent_path() / "device";
+             if (mknod(node.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) return false;
+             fs::create_symlink(node, at);
+             return true;
+         },
          path + " n'est pas un fichier ordinaire"},
         {"link to nowhere",
-         [](const fs::path &at) { fs::create_symlink(at.parent_path() / "absent.cpp", at); },
+         [](const fs::path &at) {
+             fs::create_symlink(at.parent_path() / "absent.cpp", at);
+             return true;
+         },
          path + " : lien vers un fichier absent"},
-        {"not UTF-8", [](const fs::path &at) { WriteBytes(at, "// ok\n// \xff\n"); },
+        {"not UTF-8",
+         [](const fs::path &at) {
+             WriteBytes(at, "// ok\n// \xff\n");
+             return true;
+         },
          path + " n'est pas en UTF-8 (octet 9)"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(Source());
-        c.make(Source());
+        fs::remove(Source().parent_path() / "device");
+        if (!c.make(Source())) {
+            std::cerr << c.name << ": cannot be made here, left out\n";
+            continue;
+        }
         Start(kCreates);
         Open(HeaderUri(), kDeclarations);
         const json action = ActionTitled(kFilesTitle, HeaderUri());
