@@ -271,6 +271,8 @@ TEST_F(LspClassFiles, NewSourceIsCreatedAndBothTextsAreBrelvaneClis) {
         // A style that defines inside the class keeps its action, and gets no
         // source file.
         {"project inline", "BasedOnStyle: standard\nDefinitions: Inline\n", "", "lf", withProject},
+        // A refused style file disables the action that would have used it.
+        {"refused project", "BasedOnStyle: nope\n", "", "lf", With(kFourTitles, kFilesTitle)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -283,7 +285,11 @@ TEST_F(LspClassFiles, NewSourceIsCreatedAndBothTextsAreBrelvaneClis) {
         Open(HeaderUri(), declarations);
         const json actions = Actions(HeaderUri());
         EXPECT_EQ(Titles(actions), c.titles);
-        if (c.cliStyle.empty()) continue;
+        if (c.cliStyle.empty()) {
+            for (const json &action : actions)
+                EXPECT_EQ(action.contains("disabled"), action["title"] == kFilesTitle);
+            continue;
+        }
         ASSERT_EQ(actions.size(), 5u);
         const json &changes = actions[4]["edit"]["documentChanges"];
         ASSERT_EQ(changes.size(), 3u) << changes.dump();
