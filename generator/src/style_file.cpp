@@ -209,9 +209,12 @@ GenerationStyle StyleOf(std::string_view text, const std::vector<Entry> &entries
 }  // namespace
 
 std::string StyleFileError::Message() const {
+    // Appended piece by piece, as in the style's texts: a literal + a temporary
+    // string is a false -Wrestrict of GCC 12 at -O3.
     std::string message = file;
-    if (line > 0) message += ":" + std::to_string(line) + ":" + std::to_string(column);
-    return message + ": " + reason;
+    if (line > 0)
+        message.append(":").append(std::to_string(line)).append(":").append(std::to_string(column));
+    return message.append(": ").append(reason);
 }
 
 StyleFileResult ParseStyleFile(std::string_view bytes, std::string_view fileName) {

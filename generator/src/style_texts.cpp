@@ -63,12 +63,13 @@ StyleTexts::StyleTexts(const GenerationStyle &style)
       assignment(style.SpacesAroundAssignment ? u" = " : u"="),
       fieldEnd(setterGuard ? u"{};" : u";") {
     if (!style.GetterAttributes.empty()) getterAttributes = style.GetterAttributes + u" ";
-    if (style.CallingConvention.empty()) {
-        valueSeparator = u" ";
-        referenceSeparator = u" &";
-    } else {
-        valueSeparator = u" " + style.CallingConvention + u" ";
-        referenceSeparator = u" &" + style.CallingConvention + u" ";
+    // Appended piece by piece: GCC 12 at -O3 takes the assignment of a literal
+    // to an empty string for an overlapping copy (a false -Wrestrict).
+    valueSeparator.append(u" ");
+    referenceSeparator.append(u" &");
+    if (!style.CallingConvention.empty()) {
+        valueSeparator.append(style.CallingConvention).append(u" ");
+        referenceSeparator.append(style.CallingConvention).append(u" ");
     }
     if (style.ConstGetters) getterQualifiers += u" const";
     if (style.Noexcept) getterQualifiers += u" noexcept";
