@@ -1,12 +1,12 @@
 #include "header_document.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
+#include "brelvane/regular_file.h"
 #include "brelvane/utf8.h"
 #include "file_uri.h"
 
@@ -22,21 +22,6 @@ bool IsHeaderExtension(std::string_view extension) {
 }
 
 std::string SystemError(int error) { return std::strerror(error); }
-
-// Closes a descriptor when it goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int Get() const noexcept { return fd_; }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -71,8 +56,8 @@ std::string ClassFilesTitle(const HeaderDocument &header) {
 
 SourceOnDisk ReadSourceFile(const std::string &path) {
     // Only a regular file is opened, so that a device is never touched; it
-    // is opened without blocking and checked again, so that one that became
-    // a pipe meanwhile cannot hold the server.
+    // is opened without blocking and checked again by ReadRegularFile, so
+    // that one that became a pipe meanwhile cannot hold the server.
     struct stat status {};
     if (stat(path.c_str(), &status) != 0) {
         const int error = errno;
@@ -85,21 +70,10 @@ SourceOnDisk ReadSourceFile(const std::string &path) {
         return {};
     }
     if (!S_ISREG(status.st_mode)) return {std::nullopt, path + " n'est pas un fichier ordinaire"};
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) return {std::nullopt, path + " : " + SystemError(errno)};
-    if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {std::nullopt, path + " n'est pas un fichier ordinaire"};
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(file.Get(), buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return {std::nullopt, path + " : " + SystemError(errno)};
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
+    RegularFileRead file = ReadRegularFile(path, std::numeric_limits<std::size_t>::max());
+    if (file.error != 0) return {std::nullopt, path + " : " + SystemError(file.error)};
+    if (file.notRegular) return {std::nullopt, path + " n'est pas un fichier ordinaire"};
+    std::string text = std::move(file.bytes);
     if (const std::optional<std::size_t> invalid = FindInvalidUtf8(text))
         return {std::nullopt,
                 path + " n'est pas en UTF-8 (octet " + std::to_string(*invalid) + ")"};

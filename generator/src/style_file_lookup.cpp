@@ -1,13 +1,10 @@
 // Finding and reading a style file on disk.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <system_error>
 
+#include "brelvane/regular_file.h"
 #include "brelvane/style_file.h"
 
 namespace brelvane {
@@ -23,45 +20,16 @@ StyleFileResult CannotRead(const std::filesystem::path &path, int errorNumber) {
     return Refused(path, std::string("lecture impossible : ") + std::strerror(errorNumber));
 }
 
-// Closes the descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) noexcept : descriptor_(descriptor) {}
-    ~FileDescriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int Get() const noexcept { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
 }  // namespace
 
 StyleFileResult ReadStyleFile(const std::filesystem::path &path) {
-    // Opened without waiting: a FIFO named .brelvane would otherwise hold the
-    // reader until someone writes to it. What is not a regular file is refused.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.Get() < 0) return CannotRead(path, errno);
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0) return CannotRead(path, errno);
-    if (!S_ISREG(status.st_mode)) return Refused(path, "ce n'est pas un fichier ordinaire");
-
-    // One byte past the limit tells a file that is too large, whatever its
-    // size says.
-    std::string bytes(kStyleFileMaxBytes + 1, '\0');
-    std::size_t size = 0;
-    while (size < bytes.size()) {
-        const ssize_t read = ::read(file.Get(), bytes.data() + size, bytes.size() - size);
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) return CannotRead(path, errno);
-        if (read == 0) break;
-        size += static_cast<std::size_t>(read);
-    }
-    bytes.resize(size);
-    return ParseStyleFile(bytes, path.string());
+    // A FIFO named .brelvane cannot hold the reader, and what is not a
+    // regular file is refused. One byte past the limit tells a file that is
+    // too large, which the parser refuses.
+    const RegularFileRead file = ReadRegularFile(path.string(), kStyleFileMaxBytes + 1);
+    if (file.error != 0) return CannotRead(path, file.error);
+    if (file.notRegular) return Refused(path, "ce n'est pas un fichier ordinaire");
+    return ParseStyleFile(file.bytes, path.string());
 }
 
 std::optional<std::filesystem::path> FindStyleFile(const std::filesystem::path &folder) {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+
+#include "brelvane/regular_file.h"
 
 namespace brelvane {
 namespace {
@@ -354,6 +357,26 @@ TEST_F(StyleFileOnDisk, RefusesWhatIsNotARegularFileWithoutWaiting) {
     Write(folder_ / "large", std::string(kStyleFileMaxBytes + 1, '#'));
     EXPECT_EQ((folder_ / "large").string() + ": fichier de style trop grand (65536 octets au plus)",
               ReadStyleFile(folder_ / "large").error->Message());
+}
+
+// The reader under ReadStyleFile, which brelvane-lsp also reads a source with:
+// the limit is exact, and a file larger than its first buffer comes whole.
+TEST_F(StyleFileOnDisk, ReadRegularFileStopsAtItsLimitAndReadsALargeFileWhole) {
+    std::string bytes(300000, 'x');
+    for (std::size_t i = 0; i < bytes.size(); i += 997) bytes[i] = static_cast<char>('a' + i % 26);
+    Write(folder_ / "large", bytes);
+    const std::string path = (folder_ / "large").string();
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{65536},
+                                    bytes.size() - 1, bytes.size(), bytes.size() + 1}) {
+        SCOPED_TRACE(limit);
+        const RegularFileRead read = ReadRegularFile(path, limit);
+        EXPECT_EQ(0, read.error);
+        EXPECT_FALSE(read.notRegular);
+        EXPECT_EQ(bytes.substr(0, limit), read.bytes);
+    }
+    const RegularFileRead none = ReadRegularFile((folder_ / "none").string(), 10);
+    EXPECT_EQ(ENOENT, none.error);
+    EXPECT_TRUE(ReadRegularFile(folder_.string(), 10).notRegular);
 }
 
 }  // namespace
