@@ -1,5 +1,7 @@
 #include "class_files.h"
 
+#include "text_rules.h"
+
 namespace brelvane {
 
 void MakeHeaderGuard(std::u16string_view className, std::u16string &guard) {
@@ -7,7 +9,7 @@ void MakeHeaderGuard(std::u16string_view className, std::u16string &guard) {
     guard.reserve(className.size() + 2);
     for (const char16_t c : className) {
         // The second half of a surrogate pair: its character is already a "_".
-        if (c >= 0xDC00 && c <= 0xDFFF) continue;
+        if (IsLowSurrogate(c)) continue;
         if (c >= u'a' && c <= u'z')
             guard += static_cast<char16_t>(c - u'a' + u'A');
         else if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
