@@ -2,9 +2,11 @@
 # Runs the README's runnable commands and compares what they write with the
 # README: each fenced block whose info string is "sh runnable" is run with sh
 # -e, and each "output" block after it must be its whole standard output, each
-# "excerpt" block a part of it. They run in a folder of their own, where
-# build/ is the build folder and examples/ the source's, with the built
-# programs first on PATH.
+# "excerpt" block a part of it; "output FILE" and "excerpt FILE" compare with
+# the file FILE that the command wrote instead, its CR LF read as LF, since a
+# page shows no line break. They run in a folder of their own, where build/ is
+# the build folder and examples/ the source's, with the built programs first
+# on PATH.
 # Usage: readme_commands.sh SOURCE_DIR BUILD_DIR
 set -u
 source_dir=$1
@@ -22,10 +24,17 @@ awk -v dir="$work/blocks" '
         inside = 1
         info = substr($0, 4)
         file = ""
+        from = ""
+        if (match(info, / (output|excerpt) [^ ]+$/)) {
+            from = substr(info, RSTART + 1)
+            sub(/^[^ ]+ /, "", from)
+            info = substr(info, 1, RSTART - 1) " " (info ~ / output [^ ]+$/ ? "output" : "excerpt")
+        }
         if (info == "sh runnable") { n++; excerpts = 0; file = dir "/" n ".sh" }
         else if (n && info ~ / output$/) file = dir "/" n ".output"
         else if (n && info ~ / excerpt$/) file = dir "/" n ".excerpt-" ++excerpts
         if (file != "") printf "" > file
+        if (file != "" && from != "") { print from > (file ".from"); close(file ".from") }
         next
     }
     /^```/ && inside { inside = 0; if (file != "") close(file); next }
@@ -46,13 +55,27 @@ for script in "$work"/blocks/*.sh; do
         continue
     fi
     ok=yes
-    if [ -e "$block.output" ] && ! cmp -s "$block.output" "$block.out"; then
-        ok=no
-        printf 'FAILED: %s writes another text than the README shows:\n' "$name"
-        diff "$block.output" "$block.out" | head -n 20
+    # What a block shows: the command's standard output, or the file it names.
+    written_by() {
+        if [ -e "$1.from" ]; then
+            tr -d '\r' < "$work/run/$(cat "$1.from")" > "$1.written" 2>/dev/null || : > "$1.written"
+            echo "$1.written"
+        else
+            echo "$block.out"
+        fi
+    }
+    if [ -e "$block.output" ]; then
+        written=$(written_by "$block.output")
+        if ! cmp -s "$block.output" "$written"; then
+            ok=no
+            printf 'FAILED: %s writes another text than the README shows:\n' "$name"
+            diff "$block.output" "$written" | head -n 20
+        fi
     fi
     for excerpt in "$block".excerpt-*; do
+        case "$excerpt" in *.from | *.written) continue ;; esac
         [ -e "$excerpt" ] || continue
+        written=$(written_by "$excerpt")
         # The excerpt's lines must come one after another in the output.
         if ! awk -v excerpt="$excerpt" '
             BEGIN { while ((getline line < excerpt) > 0) want[++n] = line }
@@ -63,7 +86,7 @@ for script in "$work"/blocks/*.sh; do
                     if (i > n) exit 0
                 }
                 exit 1
-            }' "$block.out"; then
+            }' "$written"; then
             ok=no
             printf 'FAILED: %s does not write the excerpt %s of the README:\n' "$name" "$(basename "$excerpt")"
             head -n 5 "$excerpt"
