@@ -88,15 +88,16 @@ void AppendAccessorDeclarations(const MemberSplit &member, const Texts &texts,
 }
 
 // The bodies, each line after `lead`: nothing after the class, the indent of
-// a member inside it. The setter returns early when the style guards it,
-// fires the change events around the assignment, or emits the signal after
-// it; a bindable property's setter only assigns, since the property compares
-// and emits by itself.
-template <typename Texts, typename Lead, typename Lines>
-void AppendGetterBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
-                      Lines &lines) {
+// a member inside it. A getter returns its field and a bindable accessor the
+// field's address (`returnWord` "return " or "return &"). The setter returns
+// early when the style guards it, fires the change events around the
+// assignment, or emits the signal after it; a bindable property's setter only
+// assigns, since the property compares and emits by itself.
+template <typename Texts, typename Lead, typename Return, typename Lines>
+void AppendReturnBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
+                      const Return &returnWord, Lines &lines) {
     lines.Append(lead, u"{");
-    lines.Append(lead, texts.bodyIndent, u"return ", texts.fieldPrefix, n.field, u";");
+    lines.Append(lead, texts.bodyIndent, returnWord, texts.fieldPrefix, n.field, u";");
     lines.Append(lead, u"}");
 }
 
@@ -123,14 +124,6 @@ void AppendSetterBody(const AccessorNames<Texts> &n, const Texts &texts, const L
     lines.Append(lead, u"}");
 }
 
-template <typename Texts, typename Lead, typename Lines>
-void AppendBindableBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
-                        Lines &lines) {
-    lines.Append(lead, u"{");
-    lines.Append(lead, texts.bodyIndent, u"return &", texts.fieldPrefix, n.field, u";");
-    lines.Append(lead, u"}");
-}
-
 // The definitions after the class, in `implementation`, each headed by a
 // separator line.
 template <typename Texts, typename Lines>
@@ -141,7 +134,7 @@ void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view cl
     implementation.Append(kSeparatorLine);
     implementation.Append(out.before, out.type, out.after, className, u"::", texts.getterPrefix,
                           n.getter, u"()", texts.getterQualifiers);
-    AppendGetterBody(n, texts, u"", implementation);
+    AppendReturnBody(n, texts, u"", u"return ", implementation);
     implementation.Append(kSeparatorLine);
     implementation.Append(u"void", texts.valueSeparator, className, u"::", texts.setterPrefix,
                           n.setter, u"(", in.before, in.type, in.after, texts.parameterPrefix,
@@ -151,7 +144,7 @@ void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view cl
         implementation.Append(kSeparatorLine);
         implementation.Append(u"QBindable<", member.accessorType, u"> ", className, u"::bindable",
                               n.word, u"()");
-        AppendBindableBody(n, texts, u"", implementation);
+        AppendReturnBody(n, texts, u"", u"return &", implementation);
     }
 }
 
@@ -162,12 +155,12 @@ void AppendInlineAccessorDefinitions(const MemberSplit &member, const Texts &tex
                                      Lines &methodDeclarations) {
     const AccessorNames<Texts> n(member, texts);
     AppendGetterHead(member, n, texts, u"", methodDeclarations);
-    AppendGetterBody(n, texts, u"    ", methodDeclarations);
+    AppendReturnBody(n, texts, u"    ", u"return ", methodDeclarations);
     AppendSetterHead(member, n, texts, u"", methodDeclarations);
     AppendSetterBody(n, texts, u"    ", methodDeclarations);
     if (texts.bindable) {
         AppendBindableHead(member, n, u"", methodDeclarations);
-        AppendBindableBody(n, texts, u"    ", methodDeclarations);
+        AppendReturnBody(n, texts, u"    ", u"return &", methodDeclarations);
     }
 }
 
