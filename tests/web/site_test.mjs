@@ -209,4 +209,19 @@ describe('brelvane.mjs', () => {
         }
         await page.close();
     });
+
+    test('decodes its wasm without the browser\'s own base64 decoder too', async () => {
+        const page = await browser.newPage();
+        await page.goto(`${site.origin}/module.html`);
+        const [withDecoder, without] = await page.evaluate(async () => {
+            const { generate } = await import('/brelvane.mjs?decoder');
+            const first = await generate('TSample', 'int Count;\nchar *Nom', 'qt');
+            delete Uint8Array.fromBase64;
+            const again = await import('/brelvane.mjs?no-decoder');
+            return [first, await again.generate('TSample', 'int Count;\nchar *Nom', 'qt')];
+        });
+        assert.equal(without.error, null);
+        assert.deepEqual(without, withDecoder);
+        await page.close();
+    });
 });
