@@ -407,6 +407,14 @@ describe('the header and the source beside the window', () => {
             await page.keyboard.up('Shift');
             await PressWithControl(page, 'KeyC');
             assert.equal(await ClipboardText(page), header.split('\n').slice(0, 2).join('\n') + '\n');
+            // The window's box shows the one text line by line: the header's
+            // lines, then the source's from the line after its last break.
+            await page.click('#Memo2');
+            await PressWithControl(page, 'KeyA');
+            await PressWithControl(page, 'KeyC');
+            assert.equal(await ClipboardText(page), header + source);
+            const lineCount = await page.evaluate(() => Form1.generator.lineCount);
+            assert.equal(lineCount, (header + source).split('\n').length);
             assert.deepEqual(page.problems, []);
         } finally {
             rmSync(folder, { recursive: true, force: true });
