@@ -102,10 +102,13 @@ try {
     writeFileSync(join(files, 'blank.html'),
         '<!DOCTYPE html><title>blank</title><script>window.ranAt = performance.now();</script>');
     const loads = [];
+    const scriptStarts = [];
+    const controlsPlaced = [];
     const blankLoads = [];
     for (let round = 0; round <= rounds; ++round) {
         const fresh = await OpenPage(browser, pageUrl);
-        const readyAt = await fresh.evaluate(() => Form1.readyAt);
+        const [startedAt, placedAt, readyAt] =
+            await fresh.evaluate(() => [Form1.scriptStartedAt, Form1.controlsReadyAt, Form1.readyAt]);
         await fresh.close();
         const blank = await browser.newPage();
         await blank.goto(blankUrl);
@@ -113,9 +116,15 @@ try {
         await blank.close();
         if (round === 0) continue;
         loads.push(readyAt);
+        scriptStarts.push(startedAt);
+        controlsPlaced.push(placedAt);
         blankLoads.push(ranAt);
     }
-    rows.push([`page: load to generator ready, ms (min ${Math.min(...loads).toFixed(0)}, max ${Math.max(...loads).toFixed(0)}; a blank page's one script runs at ${Median(blankLoads).toFixed(0)} ms)`, Median(loads), '< 300']);
+    // Where the load goes: the page's script starts (the browser's work and
+    // the parsing of the page before it), its controls are placed (the
+    // generator's JavaScript, the wasm's text decoded and handed to the
+    // browser, the layout), then the wasm is inflated, compiled and started.
+    rows.push([`page: load to generator ready, ms (min ${Math.min(...loads).toFixed(0)}, max ${Math.max(...loads).toFixed(0)}; the page's script starts at ${Median(scriptStarts).toFixed(0)} ms and has placed the controls at ${Median(controlsPlaced).toFixed(0)} ms; a blank page's one script runs at ${Median(blankLoads).toFixed(0)} ms)`, Median(loads), '< 300']);
 } finally {
     await CloseBrowser(browser);
     rmSync(files, { recursive: true, force: true });

@@ -7,6 +7,7 @@
 #include "web_run.h"
 
 using brelvane::web::LineBreak;
+using brelvane::web::OutputPart;
 using brelvane::web::RunText;
 using brelvane::web::WebRun;
 
@@ -35,8 +36,9 @@ std::int32_t brelvane_run_failed_style_line(WebRun *run) { return run->FailedSty
 
 std::int32_t brelvane_run_failed_style_column(WebRun *run) { return run->FailedStyleColumn(); }
 
-// Encodes a text (0 the cleaned declarations, 1 the output) with a line break
-// (0 CR LF, 1 LF) and returns its size; brelvane_run_encoded gives its bytes.
+// Encodes a text (0 the cleaned declarations, 1 the output as one text, 2 the
+// header and 3 the source of a run that gave both) with a line break (0 CR LF,
+// 1 LF) and returns its size; brelvane_run_encoded gives its bytes.
 std::size_t brelvane_run_encode(WebRun *run, int text, int lineBreak) {
     return run->EncodeText(static_cast<RunText>(text), static_cast<LineBreak>(lineBreak)).size();
 }
@@ -45,12 +47,25 @@ const char *brelvane_run_encoded(WebRun *run) { return run->EncodedText().data()
 
 void brelvane_run_release_encoded(WebRun *run) { run->ReleaseEncodedText(); }
 
-const char16_t *brelvane_run_output(WebRun *run) { return run->Output().data(); }
+// 1 when the last run gave a header and a source, else 0.
+int brelvane_run_has_source(WebRun *run) { return run->HasSource() ? 1 : 0; }
 
-std::size_t brelvane_run_line_count(WebRun *run) { return run->LineCount(); }
+// A part of the output (0 the class text, or the header of a run that gave a
+// source; 1 that source) and the index of its lines.
+const char16_t *brelvane_run_output(WebRun *run, int part) {
+    return run->Output(static_cast<OutputPart>(part)).data();
+}
 
-const std::uint32_t *brelvane_run_line_starts(WebRun *run) { return run->LineStarts().data(); }
+std::size_t brelvane_run_line_count(WebRun *run, int part) {
+    return run->LineCount(static_cast<OutputPart>(part));
+}
 
-std::size_t brelvane_run_longest_line(WebRun *run) { return run->LongestLine(); }
+const std::uint32_t *brelvane_run_line_starts(WebRun *run, int part) {
+    return run->LineStarts(static_cast<OutputPart>(part)).data();
+}
+
+std::size_t brelvane_run_longest_line(WebRun *run, int part) {
+    return run->LongestLine(static_cast<OutputPart>(part));
+}
 
 }  // extern "C"

@@ -1,7 +1,9 @@
 // Takes the web page's pictures in FOLDER: web-page.png, the page after a run
 // on the bundled example, widened with its toggle, web-error-box.png, the
-// error box of a declaration that cannot be generated, and
-// web-style-error.png, a .brelvane beside the window refused at its line.
+// error box of a declaration that cannot be generated,
+// web-style-error.png, a .brelvane beside the window refused at its line, and
+// web-source-file.png, the header and the source of the Qt preset in their
+// panes beside the window.
 // Usage: node web/screenshots.mjs EXAMPLE FOLDER (scripts/screenshot-web)
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -37,6 +39,13 @@ try {
     await AfterRun(page, () => page.click('#Button1'));
     await page.mouse.move(0, 0);
     await page.screenshot({ path: join(folder, 'web-style-error.png') });
+
+    await page.$eval('#Memo1', (memo) => { memo.value = ''; });
+    await page.type('#Memo1', 'int Count\nQString Nom');
+    await page.click('input[name="StylePreset"][value="qt"]');
+    await AfterRun(page, () => page.click('#Button1'));
+    await page.mouse.move(0, 0);
+    await page.screenshot({ path: join(folder, 'web-source-file.png') });
     await page.close();
 } finally {
     await CloseBrowser(browser);

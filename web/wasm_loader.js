@@ -4,13 +4,21 @@
 // refuse, and works from a file:// URL. The browser inflates it and compiles
 // it as it streams, from a response made here, never fetched.
 
+// The bytes of a base64 text, through the browser's own decoder where it has
+// one (Uint8Array.fromBase64, as Debian's Chromium 156 has): on a fresh page
+// of that browser it decoded the wasm's text in 0.6 ms, where atob and a loop
+// over its characters, not yet compiled, took 19 ms, and Uint8Array.from with
+// a mapping function 84 ms. Elsewhere, atob and the loop.
+function DecodeBase64(text) {
+    if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
+    return bytes;
+}
+
 function GeneratorWasmStream() {
-    // A plain loop: Uint8Array.from with a mapping function took about
-    // 100 ms here on a loaded machine, the loop a few.
-    const text = atob(kGeneratorWasm);
-    const gzipped = new Uint8Array(text.length);
-    for (let at = 0; at < text.length; ++at) gzipped[at] = text.charCodeAt(at);
-    return new Blob([gzipped]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Blob([DecodeBase64(kGeneratorWasm)]).stream().pipeThrough(new DecompressionStream('gzip'));
 }
 
 async function InstantiateGeneratorWasm(imports) {

@@ -20,6 +20,25 @@ std::u16string DecodeInput(std::string_view bytes) {
     return std::move(decoded.text);
 }
 
+// Indexes the lines of `text` as LineStarts and LongestLine give them.
+void IndexLines(std::u16string_view text, std::vector<std::uint32_t> &starts,
+                std::size_t &longestLine) {
+    starts.clear();
+    starts.push_back(0);
+    AppendLineStarts(text, starts);
+    // The last line ends at the end of the text, as if a CR LF followed it.
+    starts.push_back(static_cast<std::uint32_t>(text.size() + 2));
+    longestLine = 0;
+    std::uint32_t longest = 0;
+    for (std::size_t line = 0; line + 1 < starts.size(); ++line) {
+        const std::uint32_t length = starts[line + 1] - starts[line];
+        if (length > longest) {
+            longest = length;
+            longestLine = line;
+        }
+    }
+}
+
 }  // namespace
 
 char *WebRun::InputBuffer(std::size_t size) {
@@ -36,6 +55,7 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
     // A run refused before it starts leaves no text of an earlier one.
     run_.cleanedDeclarations.clear();
     run_.output.clear();
+    run_.source.clear();
     run_.failedMemberLine.reset();
     bool succeeded = false;
     try {
@@ -50,7 +70,9 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
             const std::u16string className = DecodeInput(input.substr(0, classNameBytes));
             const std::u16string declarations =
                 DecodeInput(input.substr(classNameBytes, declarationBytes));
-            GenerateClassText(className, declarations, *style, run_);
+            // The header and the source apart, the #include naming the class
+            // name and ".h"; in any other placement, the one text.
+            GenerateClassFiles(className, declarations, *style, {}, run_);
             succeeded = true;
         }
     } catch (const Exception &error) {
@@ -61,11 +83,15 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
     try {
         IndexOutputLines();
     } catch (const std::bad_alloc &) {
-        // What the run wrote cannot be shown: the view shows nothing rather
-        // than lines that the index lacks. The index keeps the room of its
+        // What the run wrote cannot be shown: the views show nothing rather
+        // than lines that the indexes lack. Each index keeps the room of its
         // two first entries.
         run_.output.clear();
-        lineStarts_.assign({0, 2});
+        run_.source.clear();
+        headerLines_.starts.assign({0, 2});
+        headerLines_.longest = 0;
+        sourceLines_.starts.assign({0, 2});
+        sourceLines_.longest = 0;
         message_ = kOutOfMemoryMessage;
         succeeded = false;
     }
@@ -92,12 +118,25 @@ std::int32_t WebRun::FailedMemberLine() const noexcept {
 }
 
 const std::string &WebRun::EncodeText(RunText text, LineBreak lineBreak) {
-    const std::u16string_view source =
-        text == RunText::kOutput ? run_.output : run_.cleanedDeclarations;
     encoded_.clear();
     Utf8Writer writer(lineBreak == LineBreak::kCrLf ? "\r\n" : "\n",
                       [this](std::string_view bytes) { encoded_ += bytes; });
-    writer.Write(source);
+    switch (text) {
+        case RunText::kCleanedDeclarations:
+            writer.Write(run_.cleanedDeclarations);
+            break;
+        case RunText::kOutput:
+            // The header ends with its line break: the source follows it.
+            writer.Write(run_.output);
+            writer.Write(run_.source);
+            break;
+        case RunText::kHeader:
+            if (HasSource()) writer.Write(run_.output);
+            break;
+        case RunText::kSource:
+            writer.Write(run_.source);
+            break;
+    }
     writer.Finish();
     return encoded_;
 }
@@ -105,20 +144,8 @@ const std::string &WebRun::EncodeText(RunText text, LineBreak lineBreak) {
 void WebRun::ReleaseEncodedText() noexcept { std::string().swap(encoded_); }
 
 void WebRun::IndexOutputLines() {
-    lineStarts_.clear();
-    lineStarts_.push_back(0);
-    AppendLineStarts(run_.output, lineStarts_);
-    // The last line ends at the end of the output, as if a CR LF followed it.
-    lineStarts_.push_back(static_cast<std::uint32_t>(run_.output.size() + 2));
-    longestLine_ = 0;
-    std::uint32_t longest = 0;
-    for (std::size_t line = 0; line + 1 < lineStarts_.size(); ++line) {
-        const std::uint32_t length = lineStarts_[line + 1] - lineStarts_[line];
-        if (length > longest) {
-            longest = length;
-            longestLine_ = line;
-        }
-    }
+    IndexLines(run_.output, headerLines_.starts, headerLines_.longest);
+    IndexLines(run_.source, sourceLines_.starts, sourceLines_.longest);
 }
 
 }  // namespace brelvane::web

@@ -140,6 +140,17 @@ export function CliPath() {
     return process.env.BRELVANE_CLI ?? resolve('build/cli/brelvane-cli');
 }
 
+// Writes `bytes` to a child's standard input and closes it. A child may end
+// before it reads its input (brelvane-cli refusing an option or a style file):
+// the write then fails with EPIPE, which is no failure of the test, since the
+// child's exit status and outputs are what it checks. Any other error fails.
+function WriteInput(child, bytes, fail) {
+    child.stdin.on('error', (error) => {
+        if (error.code !== 'EPIPE') fail(error);
+    });
+    child.stdin.end(bytes);
+}
+
 // Runs brelvane-cli on `input` (in the folder `cwd`, or the current one) and
 // resolves to its exit code and its outputs.
 export function RunCli(args, input, { cwd } = {}) {
@@ -151,7 +162,7 @@ export function RunCli(args, input, { cwd } = {}) {
         child.stderr.on('data', (chunk) => err.push(chunk));
         child.on('error', fail);
         child.on('close', (code) => done({ code, stdout: Buffer.concat(out), stderr: Buffer.concat(err).toString('utf8') }));
-        child.stdin.end(Buffer.from(input, 'utf8'));
+        WriteInput(child, Buffer.from(input, 'utf8'), fail);
     });
 }
 
@@ -196,7 +207,7 @@ export function RunCliCases(cases, { cwd } = {}) {
             if (at !== answer.length) fail(new Error(`web_cli_cases wrote ${answer.length - at} bytes too many`));
             else done(results);
         });
-        child.stdin.end(request);
+        WriteInput(child, request, fail);
     });
 }
 

@@ -2,7 +2,7 @@
 // the window, the keys, the toggle, a run, the error box, the copies through
 // the clipboard, the downloads, the output view and the page's link.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -56,9 +56,20 @@ async function PressWithControl(page, key) {
     await page.keyboard.up('Control');
 }
 
-// The lines that the output view draws.
-async function DrawnLines(page) {
-    return page.$$eval('#Memo2 .line', (lines) => lines.map((line) => line.textContent));
+// The lines that the output view, or the view of the element `id`, draws.
+async function DrawnLines(page, id = 'Memo2') {
+    return page.$$eval(`#${id} .line`, (lines) => lines.map((line) => line.textContent));
+}
+
+// The bytes of a text of the page as its copy and download buttons take them.
+async function PageBytes(page, name, lineBreak = 'crlf') {
+    return Buffer.from(await page.evaluate((n, b) => [...Form1.TextBytes(n, b)], name, lineBreak));
+}
+
+// Waits until the downloads folder holds the files `names`.
+async function WaitForFiles(folder, names) {
+    for (let tries = 0; tries < 100 && !names.every((n) => readdirSync(folder).includes(n)); ++tries)
+        await new Promise((done) => setTimeout(done, 50));
 }
 
 describe('the window', () => {
@@ -331,6 +342,120 @@ describe('the style file beside the window', () => {
         } finally {
             rmSync(folder, { recursive: true, force: true });
         }
+        await page.close();
+    });
+});
+
+describe('the header and the source beside the window', () => {
+    test('a style with its definitions in a source file shows brelvane-cli\'s -o and --source files in two panes, copied and downloaded in each line break', async () => {
+        const page = await FreshPage();
+        const folder = mkdtempSync(join(tmpdir(), 'brelvane-files-'));
+        const downloads = join(folder, 'downloads');
+        try {
+            mkdirSync(downloads);
+            const session = await page.createCDPSession();
+            await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+            const declarations = 'int Count;\nQString Nom;';
+            await TypeRun(page, 'TÉchantillon', declarations);
+            await page.click('input[name="StylePreset"][value="qt"]');
+            await AfterRun(page, () => page.click('#Button1'));
+            assert.equal(await page.$eval('#SourceFiles', (e) => e.hidden), false);
+            assert.deepEqual(await page.evaluate(() => ['HeaderName', 'SourceName'].map((id) =>
+                document.getElementById(id).textContent)), ['TÉchantillon.h', 'TÉchantillon.cpp']);
+            // The window's layout stays exact beside the panes.
+            for (const [id, left, top, width, height] of kLayoutTable)
+                assert.deepEqual(await PlaceInClientArea(page, id), [left, top, width, height], id);
+            for (const lineBreak of ['crlf', 'lf']) {
+                await page.click(`input[name="LineBreak"][value="${lineBreak}"]`);
+                const files = await RunCli(['--class=TÉchantillon', '--style=qt', `--eol=${lineBreak}`,
+                    '-o', 'TÉchantillon.h', '--source', 'TÉchantillon.cpp'], declarations, { cwd: folder });
+                assert.equal(files.code, 0, files.stderr);
+                const header = readFileSync(join(folder, 'TÉchantillon.h'));
+                const source = readFileSync(join(folder, 'TÉchantillon.cpp'));
+                assert.ok(source.toString('utf8').startsWith('#include "TÉchantillon.h"'));
+                assert.deepEqual(await PageBytes(page, 'Header', lineBreak), header);
+                assert.deepEqual(await PageBytes(page, 'Source', lineBreak), source);
+                // The window's box keeps the one text: the header, then the source.
+                const oneText = await RunCli(['--class=TÉchantillon', '--style=qt', `--eol=${lineBreak}`], declarations);
+                assert.deepEqual(await PageBytes(page, 'Memo2', lineBreak), oneText.stdout);
+                assert.deepEqual(oneText.stdout, Buffer.concat([header, source]));
+                for (const [name, bytes] of [['Header', header], ['Source', source]]) {
+                    await page.click(`#Copy${name}`);
+                    assert.equal(await ClipboardText(page), bytes.toString('utf8'), `copy of ${name}, ${lineBreak}`);
+                }
+                await page.click('#DownloadHeader');
+                await page.click('#DownloadSource');
+                await WaitForFiles(downloads, ['TÉchantillon.h', 'TÉchantillon.cpp']);
+                assert.deepEqual(readFileSync(join(downloads, 'TÉchantillon.h')), header, `header, ${lineBreak}`);
+                assert.deepEqual(readFileSync(join(downloads, 'TÉchantillon.cpp')), source, `source, ${lineBreak}`);
+                for (const name of readdirSync(downloads)) rmSync(join(downloads, name));
+            }
+            // Each pane is a view of its own text: its lines, and the keys of a text box.
+            const header = readFileSync(join(folder, 'TÉchantillon.h'), 'utf8');
+            const source = readFileSync(join(folder, 'TÉchantillon.cpp'), 'utf8');
+            assert.deepEqual((await DrawnLines(page, 'HeaderText')).slice(0, 3), header.split('\n').slice(0, 3));
+            assert.equal((await DrawnLines(page, 'SourceText'))[0], '#include "TÉchantillon.h"');
+            await page.click('#SourceText');
+            await PressWithControl(page, 'KeyA');
+            await PressWithControl(page, 'KeyC');
+            assert.equal(await ClipboardText(page), source);
+            await page.click('#HeaderText');
+            await PressWithControl(page, 'Home');
+            await page.keyboard.down('Shift');
+            await page.keyboard.press('ArrowDown');
+            await page.keyboard.press('ArrowDown');
+            await page.keyboard.up('Shift');
+            await PressWithControl(page, 'KeyC');
+            assert.equal(await ClipboardText(page), header.split('\n').slice(0, 2).join('\n') + '\n');
+            // The window's box shows the one text line by line: the header's
+            // lines, then the source's from the line after its last break.
+            await page.click('#Memo2');
+            await PressWithControl(page, 'KeyA');
+            await PressWithControl(page, 'KeyC');
+            assert.equal(await ClipboardText(page), header + source);
+            const lineCount = await page.evaluate(() => Form1.generator.lineCount);
+            assert.equal(lineCount, (header + source).split('\n').length);
+            assert.deepEqual(page.problems, []);
+        } finally {
+            rmSync(folder, { recursive: true, force: true });
+        }
+        await page.close();
+    });
+
+    test('a style with one text, a failing run and a refused style text show no pane and leave the window\'s box as it was', async () => {
+        const page = await FreshPage();
+        const declarations = 'int Count;\nchar *Nom;';
+        await TypeRun(page, 'TUn', declarations);
+        const runs = [
+            ['', 'builder', ['--style=builder']],
+            ['', 'standard', ['--style=standard']],
+            ['file', 'BasedOnStyle: qt\nDefinitions: Inline\n', null],
+            ['file', 'BasedOnStyle: qt\nDefinitions: Ailleurs\n', null],
+        ];
+        for (const [beside, style, cliStyle] of runs) {
+            // A run with two texts first, whose panes the next run takes away.
+            await page.click('input[name="StylePreset"][value="qt"]');
+            await AfterRun(page, () => page.click('#Button1'));
+            assert.equal(await page.$eval('#SourceFiles', (e) => e.hidden), false);
+            await page.evaluate((s) => Form1.ChooseStyle(s), style);
+            assert.equal(await page.$eval('input[name="StylePreset"]:checked', (e) => e.value), beside);
+            await AfterRun(page, () => page.click('#Button1'));
+            assert.equal(await page.$eval('#SourceFiles', (e) => e.hidden), true, style);
+            assert.deepEqual(await PageBytes(page, 'Header'), Buffer.alloc(0), style);
+            assert.deepEqual(await PageBytes(page, 'Source'), Buffer.alloc(0), style);
+            if (cliStyle !== null) {
+                const cli = await RunCli(['--class=TUn', ...cliStyle], declarations);
+                assert.deepEqual(await PageBytes(page, 'Memo2'), cli.stdout, style);
+            }
+        }
+        // A run that fails in the Qt preset: the error box, and no pane.
+        await page.click('input[name="StylePreset"][value="qt"]');
+        await page.$eval('#Memo1', (memo) => { memo.value = 'int Count\nint *'; });
+        await AfterRun(page, () => page.click('#Button1'));
+        await page.waitForSelector('#ErrorBox[open]');
+        await page.keyboard.press('Enter');
+        assert.equal(await page.$eval('#SourceFiles', (e) => e.hidden), true);
+        assert.equal((await DrawnLines(page))[1], 'class TUn : public QObject');
         await page.close();
     });
 });

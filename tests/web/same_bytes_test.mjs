@@ -3,12 +3,15 @@
 // letters outside ASCII, lines that fail), in the window's two styles, the
 // Qt preset and random .brelvane texts (some refused), in both line breaks,
 // typed into the page's boxes and generated with its button, against
-// brelvane-cli's run on the same input: every case through RunCli in one
+// brelvane-cli's run on the same input; where the style puts its definitions
+// in a source file, the header and the source of the page's two panes against
+// brelvane-cli's --source run, the header on its standard output and the
+// source in its --source file: every case through RunCli in one
 // process (web_cli_cases), and every kSampleEvery-th case through the
 // brelvane-cli program too, which must give the same. BRELVANE_WEB_SEED
 // replays a run's cases.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -62,6 +65,8 @@ const kStyleLines = [
     ['SpacesAroundAssignment', ['true', 'false']],
     ['Events', ['None', 'Signal', 'BeforeOnAfter', 'Tous']],
     ['Properties', ['None', 'QProperty', 'QPropertyBindable', 'Published']],
+    ['Definitions', ['SourceFile', 'SourceFile', 'AfterClass', 'Inline', 'Source']],
+    ['HeaderGuard', ['PragmaOnce', 'Define', 'Define', 'Pragma']],
 ];
 const kOtherStyleLines = ['# commentaire', '', 'FieldPrefx: m_', '- liste', 'Noexcept', '  # retrait'];
 
@@ -118,6 +123,12 @@ async function RunCasesInPage(cases) {
             failedMemberLine: Form1.lastRun.failedMemberLine,
             output: base64(Form1.TextBytes('Memo2')),
             cleaned: base64(Form1.TextBytes('Memo1')),
+            panes: document.getElementById('SourceFiles').hidden ? null : {
+                names: [document.getElementById('HeaderName').textContent,
+                    document.getElementById('SourceName').textContent],
+                header: base64(Form1.TextBytes('Header')),
+                source: base64(Form1.TextBytes('Source')),
+            },
         });
     }
     return shown;
@@ -141,6 +152,14 @@ function StyleFilePath(folder, i) {
     return join(folder, `${i}.brelvane`);
 }
 
+// The file of case `i`'s source, which brelvane-cli writes with --source.
+function SourcePath(folder, i) {
+    return join(folder, `${i}.cpp`);
+}
+
+// The runs of brelvane-cli for each case, in this order.
+const kRunsPerCase = 4;
+
 let browser;
 before(async () => { browser = await LaunchBrowser(); });
 after(async () => { await CloseBrowser(browser); });
@@ -159,7 +178,13 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
                 writeFileSync(StyleFilePath(folder, i), c.style);
             }
             const options = [`--class=${c.className}`, styleOption, `--eol=${c.lineBreak}`];
-            return [{ args: options, input: c.declarations }, { args: [...options, '--cleaned'], input: c.declarations }];
+            // The class as one text, the cleaned declarations, the header
+            // and the source apart (--source makes any style put its
+            // definitions there), and the style read, which says whether it
+            // puts them there itself.
+            return [{ args: options, input: c.declarations }, { args: [...options, '--cleaned'], input: c.declarations },
+                { args: [...options, `--source=${SourcePath(folder, i)}`], input: c.declarations },
+                { args: [styleOption, '--dump-style'], input: '' }];
         });
         // brelvane-cli's run on every case while the page runs them.
         const expected = RunCliCases(runs, { cwd: folder });
@@ -167,16 +192,25 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
         for (let first = 0; first < kCases; first += kBatch)
             shown.push(...await page.evaluate(RunCasesInPage, cases.slice(first, first + kBatch)));
         const cli = await expected;
-        // The program itself gives what its run gave, on a sample of the runs.
-        const sample = runs.filter((_, i) => Math.floor(i / 2) % kSampleEvery === 0);
+        // The sources that the --source runs wrote, before the program's
+        // runs write them again.
+        const sources = cases.map((_, i) => (existsSync(SourcePath(folder, i)) ? readFileSync(SourcePath(folder, i)) : null));
+        // The program itself gives what its run gave, on a sample of the runs,
+        // and writes the same sources.
+        const sample = runs.filter((_, i) => Math.floor(i / kRunsPerCase) % kSampleEvery === 0);
         const programRuns = await InPool(sample.map((run) => () => RunCli(run.args, run.input, { cwd: folder })),
             kParallelRuns);
         sample.forEach((run, i) => assert.deepEqual(programRuns[i], cli[runs.indexOf(run)], JSON.stringify(run)));
+        for (let i = 0; i < kCases; i += kSampleEvery) {
+            const written = existsSync(SourcePath(folder, i)) ? readFileSync(SourcePath(folder, i)) : null;
+            assert.deepEqual(written, sources[i], `the source of case ${i}`);
+        }
 
         let failures = 0;
         let refusedStyles = 0;
+        let twoTexts = 0;
         cases.forEach((c, i) => {
-            const [run, cleaned] = [cli[2 * i], cli[2 * i + 1]];
+            const [run, cleaned, split, dumped] = cli.slice(kRunsPerCase * i, kRunsPerCase * (i + 1));
             const where = `case ${i} (seed ${seed}): ${JSON.stringify(c)}`;
             if (run.code === 2) {
                 // A refused .brelvane: the page says what brelvane-cli says of it.
@@ -186,6 +220,7 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
                 assert.equal(`brelvane-cli: ${shown[i].styleError.replace(/^\.brelvane/, styleFile)}\n`, run.stderr, where);
                 assert.equal(shown[i].error, null, where);
                 assert.equal(cleaned.code, 2, where);
+                assert.equal(shown[i].panes, null, where);
                 return;
             }
             assert.equal(shown[i].styleError, null, where);
@@ -194,16 +229,32 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
                 assert.equal(shown[i].error, "Erreur de vérification d'étendue.", where);
                 assert.match(run.stderr, new RegExp(`\\(ligne de déclaration ${shown[i].failedMemberLine + 1}\\)`), where);
                 assert.equal(cleaned.code, 1, where);
+                assert.equal(shown[i].panes, null, where);
                 return;
             }
             assert.equal(run.code, 0, `${where}: ${run.stderr}`);
             assert.equal(shown[i].error, null, where);
             assert.deepEqual(Buffer.from(shown[i].output, 'base64'), run.stdout, `${where}: the class`);
             assert.deepEqual(Buffer.from(shown[i].cleaned, 'base64'), cleaned.stdout, `${where}: the declarations`);
+            // Two panes where the style itself puts the definitions in a source file.
+            assert.equal(dumped.code, 0, `${where}: ${dumped.stderr}`);
+            const sourceFile = /^Definitions: SourceFile$/m.test(dumped.stdout.toString('utf8'));
+            if (!sourceFile) {
+                assert.equal(shown[i].panes, null, where);
+                return;
+            }
+            twoTexts += 1;
+            assert.equal(split.code, 0, `${where}: ${split.stderr}`);
+            assert.notEqual(shown[i].panes, null, where);
+            assert.deepEqual(Buffer.from(shown[i].panes.header, 'base64'), split.stdout, `${where}: the header`);
+            assert.deepEqual(Buffer.from(shown[i].panes.source, 'base64'), sources[i], `${where}: the source`);
+            const [headerName, sourceName] = shown[i].panes.names;
+            assert.ok(headerName.endsWith('.h') && sourceName === `${headerName.slice(0, -2)}.cpp`, `${where}: ${shown[i].panes.names}`);
         });
         // Every kind of run is among the cases.
         assert.ok(failures > 10 && failures < kCases - 100, `${failures} failing runs`);
         assert.ok(refusedStyles > 10 && refusedStyles < kCases / 4, `${refusedStyles} refused style texts`);
+        assert.ok(twoTexts > kCases / 10, `${twoTexts} runs with a header and a source`);
     } finally {
         rmSync(folder, { recursive: true, force: true });
     }

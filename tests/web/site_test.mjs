@@ -123,7 +123,7 @@ describe('no request leaves the page', () => {
 });
 
 describe('brelvane.mjs', () => {
-    test('imports as a module whose generate() gives brelvane-cli\'s texts and the error of a failing line', async () => {
+    test('imports as a module whose generate() gives brelvane-cli\'s texts, the header and the source apart, and the error of a failing line', async () => {
         const page = await browser.newPage();
         await page.goto(`${site.origin}/module.html`);
         const cases = [
@@ -133,6 +133,8 @@ describe('brelvane.mjs', () => {
             // The text of a .brelvane, which brelvane-cli reads with --style-file.
             ['TQt', 'int Count;\nQString Nom', '# Qt, m_\r\nBasedOnStyle: qt\r\nFieldPrefix: m_\r\nConstGetters: true\r\n'],
             ['TVide', 'int A', ''],
+            ['TQt', 'int Count', 'qt'],
+            ['TÉté', 'int Count', 'BasedOnStyle: standard\nDefinitions: SourceFile\nHeaderGuard: Define\n'],
         ];
         const results = await page.evaluate(async (all) => {
             const { generate } = await import('/brelvane.mjs');
@@ -140,6 +142,7 @@ describe('brelvane.mjs', () => {
             for (const [className, declarations, style] of all) answers.push(await generate(className, declarations, style));
             answers.push(await generate('TFaute', 'int A\r\nint *', 'standard'));
             answers.push(await generate('T', 'int A', 'BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: oui\n'));
+            answers.push(await generate('TFaute', 'int A\r\nint *', 'qt'));
             return answers;
         }, cases);
         const folder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
@@ -152,9 +155,21 @@ describe('brelvane.mjs', () => {
                 const cli = await RunCli([`--class=${className}`, styleOption], declarations);
                 const cleaned = await RunCli([`--class=${className}`, '--cleaned'], declarations);
                 assert.equal(cli.code, 0, cli.stderr);
+                // A style with its definitions in a source file: the header on
+                // brelvane-cli's standard output and the source in its --source file.
+                const two = style === 'qt' || /Definitions: SourceFile|BasedOnStyle: qt/.test(style);
+                let [header, source] = [null, null];
+                if (two) {
+                    const sourceFile = join(folder, `${i}.cpp`);
+                    const split = await RunCli([`--class=${className}`, styleOption, `--source=${sourceFile}`], declarations);
+                    assert.equal(split.code, 0, split.stderr);
+                    [header, source] = [split.stdout.toString('utf8'), readFileSync(sourceFile, 'utf8')];
+                }
                 assert.deepEqual(results[i], {
                     cleanedDeclarations: cleaned.stdout.toString('utf8'),
                     output: cli.stdout.toString('utf8'),
+                    header,
+                    source,
                     failedMemberLine: null,
                     styleRefused: false,
                     failedStyleLine: null,
@@ -170,6 +185,13 @@ describe('brelvane.mjs', () => {
         assert.equal(failed.failedMemberLine, 1);
         assert.equal(failed.cleanedDeclarations, 'int A\r\nint *');
         assert.match(failed.output, /^\/\/-+\r\nclass TFaute\r\n\{\r\nprivate:\r\n    int FA;\r\n/);
+        assert.deepEqual([failed.header, failed.source], [null, null]);
+        // A failing run in a style with its definitions in a source file
+        // gives what it wrote of the class, and neither text apart.
+        const failedQt = results[cases.length + 2];
+        assert.equal(failedQt.error, "Erreur de vérification d'étendue");
+        assert.match(failedQt.output, /^\/\/-+\r\nclass TFaute : public QObject\r\n/);
+        assert.deepEqual([failedQt.header, failedQt.source], [null, null]);
         // A refused style text: its line and column from 0, and brelvane-cli's
         // message of the same text in a file named .brelvane.
         const styleFolder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
@@ -178,13 +200,28 @@ describe('brelvane.mjs', () => {
             const refused = await RunCli(['--style-file=.brelvane'], 'int A', { cwd: styleFolder });
             assert.equal(refused.code, 2);
             assert.deepEqual(results[cases.length + 1], {
-                cleanedDeclarations: '', output: '', failedMemberLine: null, styleRefused: true, failedStyleLine: 2, failedStyleColumn: 10,
+                cleanedDeclarations: '', output: '', header: null, source: null, failedMemberLine: null, styleRefused: true, failedStyleLine: 2, failedStyleColumn: 10,
                 error: refused.stderr.replace(/^brelvane-cli: /, '').trimEnd(),
             });
             assert.match(refused.stderr, /^brelvane-cli: \.brelvane:3:11: « Noexcept » : /);
         } finally {
             rmSync(styleFolder, { recursive: true, force: true });
         }
+        await page.close();
+    });
+
+    test('decodes its wasm without the browser\'s own base64 decoder too', async () => {
+        const page = await browser.newPage();
+        await page.goto(`${site.origin}/module.html`);
+        const [withDecoder, without] = await page.evaluate(async () => {
+            const { generate } = await import('/brelvane.mjs?decoder');
+            const first = await generate('TSample', 'int Count;\nchar *Nom', 'qt');
+            delete Uint8Array.fromBase64;
+            const again = await import('/brelvane.mjs?no-decoder');
+            return [first, await again.generate('TSample', 'int Count;\nchar *Nom', 'qt')];
+        });
+        assert.equal(without.error, null);
+        assert.deepEqual(without, withDecoder);
         await page.close();
     });
 });

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,11 @@ bool Generate(WebRun &run, std::string_view className, std::string_view declarat
     return run.Generate(className.size(), declarations.size(), style.size());
 }
 
-std::vector<std::u16string> OutputLines(const WebRun &run) {
+std::vector<std::u16string> OutputLines(const WebRun &run, OutputPart part = OutputPart::kHeader) {
     std::vector<std::u16string> lines;
-    const std::vector<std::uint32_t> &starts = run.LineStarts();
-    for (std::size_t line = 0; line < run.LineCount(); ++line)
-        lines.push_back(run.Output().substr(starts[line], starts[line + 1] - 2 - starts[line]));
+    const std::vector<std::uint32_t> &starts = run.LineStarts(part);
+    for (std::size_t line = 0; line < run.LineCount(part); ++line)
+        lines.push_back(run.Output(part).substr(starts[line], starts[line + 1] - 2 - starts[line]));
     return lines;
 }
 
@@ -87,6 +88,83 @@ TEST(WebRun, EncodesEachTextInTheChosenLineBreak) {
         expected.erase(at, 1);
     EXPECT_EQ(expected, lf);
     EXPECT_NE(std::string::npos, lf.find("class T\xc3\xa9\n"));
+}
+
+TEST(WebRun, GivesTheHeaderAndTheSourceOfAStyleWithItsDefinitionsInASourceFile) {
+    struct Case {
+        std::string_view style;
+        std::u16string_view headerStart;
+    };
+    const Case cases[] = {
+        {"qt", u"#pragma once\r\n\r\n#include <QObject>\r\n"},
+        {"BasedOnStyle: standard\nDefinitions: SourceFile\nHeaderGuard: Define\n",
+         u"#ifndef T_T_H\r\n#define T_T_H\r\n\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.style));
+        WebRun run;
+        ASSERT_TRUE(Generate(run, "T\xc3\xa9T", "int Count;\nQString Nom", c.style));
+        ASSERT_TRUE(run.HasSource());
+        const std::u16string &header = run.Output(OutputPart::kHeader);
+        const std::u16string &source = run.Output(OutputPart::kSource);
+        EXPECT_EQ(c.headerStart, header.substr(0, c.headerStart.size()));
+        EXPECT_TRUE(header.ends_with(u"\r\n"));
+        EXPECT_TRUE(source.starts_with(u"#include \"T\u00e9T.h\"\r\n\r\n"));
+        EXPECT_NE(std::u16string::npos, source.find(u"T\u00e9T::~T\u00e9T()"));
+        EXPECT_EQ(std::u16string::npos, header.find(u"T\u00e9T::~T\u00e9T()"));
+        // The window's one text is the library's one text of the same run:
+        // the header, then the source.
+        const std::optional<StylePreset> preset = ParsePresetName(c.style);
+        const GenerationStyle style =
+            preset ? GenerationStyle(*preset) : *ParseStyleFile(c.style, kStyleFileName).style;
+        const std::u16string oneText =
+            GenerateClassText(u"T\u00e9T", u"int Count;\nQString Nom", style).output;
+        EXPECT_EQ(oneText, header + source);
+        for (const LineBreak lineBreak : {LineBreak::kCrLf, LineBreak::kLf}) {
+            const std::string headerBytes = run.EncodeText(RunText::kHeader, lineBreak);
+            const std::string sourceBytes = run.EncodeText(RunText::kSource, lineBreak);
+            EXPECT_EQ(headerBytes + sourceBytes, run.EncodeText(RunText::kOutput, lineBreak));
+        }
+        EXPECT_EQ(EncodeUtf8(source), run.EncodeText(RunText::kSource, LineBreak::kCrLf));
+        // Each part has the index of its own lines.
+        const std::vector<std::u16string> sourceLines = OutputLines(run, OutputPart::kSource);
+        EXPECT_EQ(u"#include \"T\u00e9T.h\"", sourceLines.front());
+        EXPECT_EQ(u"", sourceLines.back());
+        EXPECT_EQ(u"", OutputLines(run).back());
+        for (const OutputPart part : {OutputPart::kHeader, OutputPart::kSource}) {
+            const std::vector<std::u16string> lines = OutputLines(run, part);
+            for (const std::u16string &line : lines)
+                EXPECT_LE(line.size(), lines[run.LongestLine(part)].size());
+        }
+    }
+}
+
+TEST(WebRun, GivesOneTextAndNoSourceInAnyOtherPlacementOrWhenARunFails) {
+    struct Case {
+        std::string_view declarations;
+        std::string_view style;
+    };
+    const Case cases[] = {
+        {"int Count", "standard"},
+        {"int Count", "builder"},
+        {"int Count", "BasedOnStyle: qt\nDefinitions: Inline\n"},
+        {"int Count", "BasedOnStyle: qt\nDefinitions: AfterClass\n"},
+        {"int Count\nint *", "qt"},
+        {"int Count", "BasedOnStyle: qt\nDefinitions: Ailleurs\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.declarations) + " / " + std::string(c.style));
+        WebRun run;
+        // A run with a source before: nothing of it stays.
+        ASSERT_TRUE(Generate(run, "TSample", "int A", "qt"));
+        ASSERT_TRUE(run.HasSource());
+        Generate(run, "TSample", c.declarations, c.style);
+        EXPECT_FALSE(run.HasSource());
+        EXPECT_EQ("", run.EncodeText(RunText::kHeader, LineBreak::kCrLf));
+        EXPECT_EQ("", run.EncodeText(RunText::kSource, LineBreak::kCrLf));
+        EXPECT_EQ(EncodeUtf8(run.Output()), run.EncodeText(RunText::kOutput, LineBreak::kCrLf));
+        EXPECT_EQ(std::vector<std::u16string>{u""}, OutputLines(run, OutputPart::kSource));
+    }
 }
 
 TEST(WebRun, AFailedRunKeepsItsLineItsMessageAndWhatItWrote) {

@@ -1,7 +1,8 @@
 // The window as a page: the controls of TForm1 in the places of its layout
 // table, the Enter key of the class-name box, Alt+G, the narrow/wide toggle,
 // the error box, and beside the window the styles the window's option lacks
-// (the Qt preset and a .brelvane, style_file.js),
+// (the Qt preset and a .brelvane, style_file.js), the header and the source
+// of a style with its definitions in a source file in two panes,
 // the copy and download of each text in the chosen line break and the state
 // kept in the page's link.
 
@@ -44,6 +45,15 @@ for (const name of ['Frame', 'TForm1', 'Label1', 'Label2', 'Edit1', 'Memo1', 'Bu
 Form1.generator = null;
 Form1.undoableCleanUp = null;
 Form1.view = new LineView(Form1.Memo2);
+
+// The two texts of a style with its definitions in a source file, beside the
+// window: each pane's view and the id of its title.
+const SourceFiles = {
+    section: document.getElementById('SourceFiles'),
+    Header: { view: new LineView(document.getElementById('HeaderText')), name: 'HeaderName' },
+    Source: { view: new LineView(document.getElementById('SourceText')), name: 'SourceName' },
+};
+const kPaneNames = ['Header', 'Source'];
 
 function SetPlace(element, [left, top, width, height]) {
     Object.assign(element.style, {
@@ -164,6 +174,7 @@ async function Button1Click(event) {
     const result = generator.Generate(className, typed, style);
     Form1.lastRun = result;
     Form1.view.SetSource(generator);
+    ShowSourceFiles(generator);
     await NextFrame();
     Form1.clickToShown = performance.now() - clickedAt;
     // A run that failed without a member line (memory ran out) has no
@@ -187,6 +198,17 @@ async function Button1Click(event) {
     }
 }
 
+// Shows the header and the source of a run that gave both in their panes,
+// titled with their files' names; hides the panes after any other run.
+function ShowSourceFiles(generator) {
+    const two = generator.hasSource;
+    SourceFiles.section.hidden = !two;
+    SourceFiles.Header.view.SetSource(two ? generator.HeaderLines() : kEmptySource);
+    SourceFiles.Source.view.SetSource(two ? generator.SourceLines() : kEmptySource);
+    for (const name of kPaneNames)
+        document.getElementById(SourceFiles[name].name).textContent = two ? FileName(name) : '';
+}
+
 function Button2Click() {
     const narrow = Form1.Button2.textContent === kWidenCaption;
     const memoWidth = narrow ? kWideMemoWidth : kNarrowMemoWidth;
@@ -196,18 +218,23 @@ function Button2Click() {
     Form1.Button2.textContent = narrow ? kNarrowCaption : kWidenCaption;
 }
 
-// The bytes of a box's text in the chosen line break, as copied and downloaded.
+// The generator's text that each box or pane shows: the class as one text,
+// the header and the source.
+const kRunTexts = { Memo2: kOutput, Header: kHeader, Source: kSource };
+
+// The bytes of a box's or a pane's text in the chosen line break, as copied
+// and downloaded.
 function TextOf(name, lineBreak) {
     if (name === 'Memo1') {
         const text = ToGeneratorText(Form1.Memo1.value);
         return lineBreak === 'lf' ? text.replaceAll('\r\n', '\n') : text;
     }
-    return Form1.generator ? Form1.generator.Text(1, lineBreak) : '';
+    return Form1.generator ? Form1.generator.Text(kRunTexts[name], lineBreak) : '';
 }
 
 function TextBytes(name, lineBreak = SelectedLineBreak()) {
     if (name === 'Memo1') return new TextEncoder().encode(TextOf(name, lineBreak));
-    return Form1.generator ? Form1.generator.Bytes(1, lineBreak) : new Uint8Array();
+    return Form1.generator ? Form1.generator.Bytes(kRunTexts[name], lineBreak) : new Uint8Array();
 }
 
 let pendingCopy = null;
@@ -222,10 +249,18 @@ function CopyText(text) {
     }
 }
 
+// The view whose element has the focus: the window's output box or a pane.
+function FocusedView() {
+    const focused = document.activeElement;
+    if (focused === Form1.Memo2) return Form1.view;
+    return kPaneNames.map((name) => SourceFiles[name].view).find((view) => view.element === focused) ?? null;
+}
+
 function OnCopy(event) {
     let text = pendingCopy;
-    if (text === null && document.activeElement === Form1.Memo2 && Form1.view.HasSelection())
-        text = Form1.view.SelectedText(SelectedLineBreak() === 'lf' ? '\n' : '\r\n');
+    const view = FocusedView();
+    if (text === null && view !== null && view.HasSelection())
+        text = view.SelectedText(SelectedLineBreak() === 'lf' ? '\n' : '\r\n');
     if (text === null) return;
     event.clipboardData.setData('text/plain', text);
     event.preventDefault();
@@ -236,12 +271,18 @@ function FileBaseName() {
     return name === '' || name === '.' || name === '..' ? 'Classe' : name;
 }
 
+// The name of the file that a box's or a pane's text is downloaded as.
+function FileName(name) {
+    if (name === 'Memo1') return `${FileBaseName()}-declarations.txt`;
+    return `${FileBaseName()}${name === 'Source' ? '.cpp' : '.h'}`;
+}
+
 function DownloadText(name) {
     const bytes = TextBytes(name);
     const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
     const link = document.createElement('a');
     link.href = url;
-    link.download = name === 'Memo1' ? `${FileBaseName()}-declarations.txt` : `${FileBaseName()}.h`;
+    link.download = FileName(name);
     link.click();
     setTimeout(() => URL.revokeObjectURL(url), 60000);
     ShowStatus(`${link.download} : ${bytes.length} octets.`);
@@ -296,7 +337,7 @@ function ConnectHandlers() {
     ConnectStyleFileHandlers();
     document.getElementById('ErrorBoxOk').addEventListener('click',
         () => document.getElementById('ErrorBox').close());
-    for (const name of ['Memo1', 'Memo2']) {
+    for (const name of ['Memo1', 'Memo2', ...kPaneNames]) {
         document.getElementById(`Copy${name}`).addEventListener('click', () => {
             const copied = CopyText(TextOf(name, SelectedLineBreak()));
             ShowStatus(copied ? 'Copié dans le presse-papiers.' : 'Le navigateur a refusé la copie.');
