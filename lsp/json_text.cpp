@@ -110,8 +110,9 @@ void AppendEscaped(std::string &out, std::string_view text) {
         to += plain;
         if (plain == kBlock || from == end) continue;
         if (*from == '\r' && end - from >= 2 && from[1] == '\n') {
-            std::memcpy(to, "\\r\\n", 4);
-            to += 4;
+            static constexpr char kLineBreakEscape[] = {'\\', 'r', '\\', 'n'};
+            std::memcpy(to, kLineBreakEscape, sizeof kLineBreakEscape);
+            to += sizeof kLineBreakEscape;
             from += 2;
             continue;
         }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <new>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
@@ -30,13 +31,17 @@ struct Store {
 
 Store &TheStore() noexcept {
     // Never destroyed, so that a block freed at the program's end still finds it.
-    static Store *const store = new Store;
+    alignas(Store) static unsigned char storage[sizeof(Store)];
+    static Store *const store = ::new (static_cast<void *>(storage)) Store;
     return *store;
 }
 
 void GiveBack(const Kept &mapping) noexcept {
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
     munmap(mapping.start, mapping.length);
+#else
+    // Where the program maps nothing of its own, nothing is ever kept.
+    static_cast<void>(mapping);
 #endif
 }
 
