@@ -848,7 +848,7 @@ TEST(LspCodeActions, ResolveTakesTheListsTextOnlyForTheSameTextAndLines) {
     const Session listed = RunServer(resolving + Open(first) + CodeAction(1, lines) + Shutdown());
     const json actions = listed.Answer(1)["result"];
     ASSERT_EQ(actions.size(), 4u);
-    const json builder = actions[0];
+    const json &builder = actions[0];
     const std::string close =
         Notification("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});
     struct ResolveCase {
