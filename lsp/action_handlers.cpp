@@ -1,6 +1,7 @@
 // The three requests of the actions: textDocument/codeAction,
 // codeAction/resolve and workspace/executeCommand.
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "brelvane/utf8.h"
 #include "project_style.h"
@@ -182,8 +183,19 @@ json Server::CodeAction(const json &params) {
     // whether the generating actions fail. Otherwise the first generating
     // run tells it, and the second is not made when the first failed.
     std::optional<GenerationFailure> failure;
-    if (client_.resolveEdit || !client_.codeActionLiterals)
+    keptText_.reset();
+    if (client_.resolveEdit && client_.codeActionLiterals) {
+        // The run that tells it is the C++Builder action's (a line fails in
+        // every style alike), whose text is kept for its resolve.
+        ActionText text = RunInStyle(StyleOfAction(ActionKind::GenerateCppBuilder, {}).style,
+                                     document, lines, scope.runClassName);
+        failure = std::move(text.failure);
+        if (!failure)
+            keptText_ = KeptActionText{uri, document.Version(), lines.range, scope.className,
+                                       std::move(text.newText)};
+    } else if (!client_.codeActionLiterals) {
         failure = FindGenerationFailure(document, lines);
+    }
     bool explained = false;
     // The project's style file is read again at each request, so that a change
     // is seen at once; a file that is refused is shown, never passed over.
@@ -289,6 +301,17 @@ json Server::ResolveCodeAction(const json &params) {
         action["edit"] = RunClassFiles(uri, *StyleToRun(*kind, uri), scope, *scope.lines);
         return action;
     }
+    // The text that the request for actions made, when it is of this action
+    // on the same version and lines, is taken; else the action runs now.
+    std::optional<KeptActionText> kept = std::exchange(keptText_, std::nullopt);
+    if (kept && *kind == ActionKind::GenerateCppBuilder && kept->uri == uri &&
+        kept->version == version && kept->range.start == scope.lines->range.start &&
+        kept->range.end == scope.lines->range.end && kept->className == scope.className) {
+        action["edit"] =
+            MakeWorkspaceEdit(uri, scope.document, scope.lines->range, std::move(kept->newText));
+        return action;
+    }
+    kept.reset();
     ActionText text =
         RunInStyle(StyleToRun(*kind, uri), scope.document, *scope.lines, scope.runClassName);
     if (text.failure) throw RequestError{kRequestFailed, text.failure->Reason()};

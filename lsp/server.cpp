@@ -139,6 +139,7 @@ void Server::HandleMessage(std::string_view body) {
 }
 
 void Server::HandleDamagedMessage(std::string_view body, const std::string &reason) {
+    keptText_.reset();
     // What can still be read says which request, or which document, the
     // message was about: a document whose text could not be read is
     // unusable, never kept with an older text.
@@ -186,6 +187,9 @@ json Server::HandleRequest(const std::string &method, const json &params) {
 }
 
 void Server::HandleNotification(const std::string &method, const json &params) {
+    // A document may have another text under the same version once it is
+    // opened again: a kept text never outlives a notification.
+    keptText_.reset();
     if (method == "exit") {
         exitCode_ = state_ == State::ShutDown ? 0 : 1;
         return;

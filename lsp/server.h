@@ -61,6 +61,18 @@ private:
     std::map<std::string, FailureMark, std::less<>> failureMarks_;
     // The fault of a style file last shown to the user; empty when none is.
     std::string shownStyleFileError_;
+    // The C++Builder action's text, made by the request for actions whose
+    // run tells whether the lines fail, for that action's resolve on the same
+    // version and lines: one text at a time, dropped by the next request for
+    // actions, by the resolve that takes it and by any notification.
+    struct KeptActionText {
+        std::string uri;
+        std::int64_t version = 0;
+        Range range;
+        std::string className;
+        std::string newText;
+    };
+    std::optional<KeptActionText> keptText_;
 
     // Dispatch, in server.cpp.
     nlohmann::json HandleRequest(const std::string &method, const nlohmann::json &params);

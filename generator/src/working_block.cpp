@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "kept_mappings.h"
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/mman.h>
 #define BRELVANE_MAPS_HUGE_PAGES
@@ -29,6 +31,8 @@ HugePageMapping MapHugePages(std::size_t bytes) noexcept {
     // A huge page longer than the block, so that the block can start on a
     // huge page boundary.
     const std::size_t length = (bytes + 2 * kHugePage - 1) & ~(kHugePage - 1);
+    // A mapping kept from an earlier block has its pages already.
+    if (const HugePageMapping kept = TakeKeptMapping(length); kept.block) return kept;
     void *start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED) return {};
     const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % kHugePage;
@@ -42,7 +46,9 @@ HugePageMapping MapHugePages(std::size_t bytes) noexcept {
     return {start, length, block};
 }
 
-void UnmapHugePages(void *start, std::size_t length) noexcept { munmap(start, length); }
+void UnmapHugePages(void *start, std::size_t length) noexcept {
+    if (!KeepMapping(start, length)) munmap(start, length);
+}
 
 #else
 

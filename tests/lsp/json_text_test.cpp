@@ -23,9 +23,21 @@ struct JsonCase {
 // Texts that end a run of plain bytes: escapes, multi-byte characters and
 // invalid sequences, to be placed at and around the edges of 16-byte blocks.
 const std::vector<std::string> kBlockEdgeTexts = {
-    "\n",       "\"",           "\\",           std::string(1, '\0'), "\x1F",
-    "\x7F",     "\xC3\xA9",     "\xE2\x82\xAC", "\xF0\x9F\x98\x80",   "\xFF",
-    "\xE2\x82", "\"\\\n\t\x01",
+    "\n",
+    "\"",
+    "\\",
+    std::string(1, '\0'),
+    "\x1F",
+    "\x7F",
+    "\xC3\xA9",
+    "\xE2\x82\xAC",
+    "\xF0\x9F\x98\x80",
+    "\xFF",
+    "\xE2\x82",
+    "\"\\\n\t\x01",
+    "\r\n",
+    "\r",
+    "\r\r\n",
 };
 
 std::vector<JsonCase> JsonCases() {
@@ -90,6 +102,10 @@ std::vector<JsonCase> JsonCases() {
         controls += control;
     }
     cases.push_back({"every control character in a row", controls + controls});
+    // Six bytes for each: the room made for a text's escapes grows many times.
+    std::string manyControls;
+    for (int repeat = 0; repeat < 500; ++repeat) manyControls += controls;
+    cases.push_back({"thousands of control characters", manyControls});
 
     for (std::size_t edgeText = 0; edgeText < kBlockEdgeTexts.size(); ++edgeText) {
         for (std::size_t at = 0; at <= 2 * 16 + 2; ++at) {

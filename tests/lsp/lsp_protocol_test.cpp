@@ -826,6 +826,54 @@ TEST(LspCodeActions, ResolveComputesTheSameEditLater) {
     EXPECT_EQ(resolved.Answer(20)["error"]["code"], -32801);
 }
 
+// The request for actions keeps the C++Builder action's text for its
+// resolve: only a resolve of that action on the same text and lines takes it.
+TEST(LspCodeActions, ResolveTakesTheListsTextOnlyForTheSameTextAndLines) {
+    const std::string first = "x\r\nint Count;\r\nTStrings* Items;\r\n";
+    const std::string second = "x\r\nbool Enabled;\r\nchar *Name;\r\n";
+    const json lines = RangeOf(1, 0, 3, 0);
+    const json firstLine = RangeOf(1, 0, 2, 0);
+    const auto inlined = [](const std::string &text, const json &range) {
+        const Session session = RunServer(Initialize(Capabilities(true, false, false)) +
+                                          Open(text) + CodeAction(1, range) + Shutdown());
+        return session.Answer(1)["result"];
+    };
+    const json firstEdits = inlined(first, lines);
+    const json secondEdits = inlined(second, lines);
+    ASSERT_EQ(firstEdits.size(), 4u);
+    ASSERT_EQ(secondEdits.size(), 4u);
+    ASSERT_NE(firstEdits[0]["edit"], secondEdits[0]["edit"]);
+
+    const std::string resolving = Initialize(Capabilities(true, true, false));
+    const Session listed = RunServer(resolving + Open(first) + CodeAction(1, lines) + Shutdown());
+    const json actions = listed.Answer(1)["result"];
+    ASSERT_EQ(actions.size(), 4u);
+    const json &builder = actions[0];
+    const std::string close =
+        Notification("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});
+    struct ResolveCase {
+        std::string name;
+        std::string between;
+        json expected;
+    };
+    const std::vector<ResolveCase> cases = {
+        {"right after the list", "", firstEdits[0]},
+        {"twice", Request(5, "codeAction/resolve", builder), firstEdits[0]},
+        {"after another action's resolve", Request(5, "codeAction/resolve", actions[1]),
+         firstEdits[0]},
+        {"after a list of other lines", CodeAction(5, firstLine), firstEdits[0]},
+        {"after the document was opened again with another text under its version",
+         close + Open(second), secondEdits[0]},
+    };
+    for (const ResolveCase &resolveCase : cases) {
+        SCOPED_TRACE(resolveCase.name);
+        const Session session =
+            RunServer(resolving + Open(first) + CodeAction(1, lines) + resolveCase.between +
+                      Request(9, "codeAction/resolve", builder) + Shutdown());
+        EXPECT_EQ(session.Answer(9)["result"]["edit"], resolveCase.expected["edit"]);
+    }
+}
+
 TEST(LspCodeActions, ClientWithoutLiteralsGetsCommands) {
     const std::string input = Request(1000, "initialize", {{"capabilities", json::object()}}) +
                               Open("int Count;\n") + CodeAction(1, RangeOf(0, 0, 1, 0));
