@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "action_styles.h"
 #include "brelvane/utf8.h"
 #include "project_style.h"
 #include "server.h"
@@ -28,64 +29,6 @@ bool KindRequested(const json &params) {
             return true;
     }
     return false;
-}
-
-// The style of a generating action: its preset, or the project's style file,
-// or why that file cannot serve.
-struct ActionStyle {
-    std::optional<GenerationStyle> style;
-    std::optional<std::string> refusal;
-};
-
-// An action replaces lines of one document with one text: a style that puts
-// the definitions in a source file of their own has them after the class
-// there, as one text cannot hold a header's guard and the source's #include
-// of it.
-GenerationStyle InOneDocument(GenerationStyle style) {
-    if (style.Definitions == DefinitionsStyle::SourceFile)
-        style.Definitions = DefinitionsStyle::AfterClass;
-    return style;
-}
-
-// The two-file action writes the header and the source as their own texts.
-GenerationStyle InTwoFiles(GenerationStyle style) {
-    style.Definitions = DefinitionsStyle::SourceFile;
-    return style;
-}
-
-ActionStyle StyleOfAction(ActionKind kind, const std::optional<ProjectStyle> &project) {
-    if (const std::optional<StylePreset> preset = PresetOfAction(kind))
-        return {InOneDocument(GenerationStyle(*preset)), std::nullopt};
-    const bool twoFiles = kind == ActionKind::GenerateClassFiles;
-    // The two files are in the project's style, else in the qt preset's.
-    if (twoFiles && !project) return {GenerationStyle(StylePreset::Qt), std::nullopt};
-    if (!project) return {std::nullopt, "aucun fichier .brelvane ne s'applique à ce document"};
-    if (project->result.error) return {std::nullopt, project->result.error->Message()};
-    const GenerationStyle &style = *project->result.style;
-    return {twoFiles ? InTwoFiles(style) : InOneDocument(style), std::nullopt};
-}
-
-// Whether the document is offered the two-file action: a header document of
-// a client that creates files. It takes the place of the project's style,
-// whose definitions would be after the class in the header, unless that
-// style defines them inside the class, which a header holds as it is.
-bool OffersClassFiles(const ClientSupport &client, const std::string &uri,
-                      const std::optional<ProjectStyle> &project) {
-    if (!client.createFiles || !FindHeaderDocument(uri)) return false;
-    return !project || !project->result.style ||
-           project->result.style->Definitions != DefinitionsStyle::Inline;
-}
-
-// The style of an action that is run now, nothing for the clean-up: a style
-// file that is refused fails the request.
-std::optional<GenerationStyle> StyleToRun(ActionKind kind, const std::string &uri) {
-    if (kind == ActionKind::CleanDeclarations) return std::nullopt;
-    std::optional<ProjectStyle> project;
-    if (kind == ActionKind::GenerateProjectStyle || kind == ActionKind::GenerateClassFiles)
-        project = FindProjectStyle(uri);
-    ActionStyle chosen = StyleOfAction(kind, project);
-    if (chosen.refusal) throw RequestError{kRequestFailed, *chosen.refusal};
-    return std::move(chosen.style);
 }
 
 ActionText RunInStyle(const std::optional<GenerationStyle> &style, const TextDocument &document,
