@@ -350,8 +350,12 @@ local function readme_case()
   local notified = {}
   local original_notify = vim.notify
   vim.notify = function(message) table.insert(notified, message) end
+  -- Only the server's own marks count: another plugin in Neovim's start
+  -- packages (ALE on Debian 13) puts its own diagnostics on the same lines.
+  local namespace = vim.lsp.diagnostic.get_namespace(brelvane_clients()[1].id)
   local function marked_lines()
-    return vim.tbl_map(function(diagnostic) return diagnostic.lnum end, vim.diagnostic.get(bufnr))
+    return vim.tbl_map(function(diagnostic) return diagnostic.lnum end,
+                       vim.diagnostic.get(bufnr, { namespace = namespace }))
   end
   offered = pick(bufnr, 1, 3, titles.failure, true)
   check(vim.deep_equal(offered, { titles.failure, titles.cleaned }),
