@@ -151,6 +151,9 @@ export function RunCli(args, input, { cwd } = {}) {
         child.stderr.on('data', (chunk) => err.push(chunk));
         child.on('error', fail);
         child.on('close', (code) => done({ code, stdout: Buffer.concat(out), stderr: Buffer.concat(err).toString('utf8') }));
+        // A run that ends before reading all of its input (a usage error, a
+        // --help) closes the pipe: its exit code and outputs are the answer.
+        child.stdin.on('error', (error) => { if (error.code !== 'EPIPE') fail(error); });
         child.stdin.end(Buffer.from(input, 'utf8'));
     });
 }
@@ -196,6 +199,8 @@ export function RunCliCases(cases, { cwd } = {}) {
             if (at !== answer.length) fail(new Error(`web_cli_cases wrote ${answer.length - at} bytes too many`));
             else done(results);
         });
+        // web_cli_cases reads every case; if it ends early its exit code says why.
+        child.stdin.on('error', (error) => { if (error.code !== 'EPIPE') fail(error); });
         child.stdin.end(request);
     });
 }
