@@ -248,6 +248,13 @@ local function files_case(eol, encoding, variant, kept)
       local include = '#include "TSample.h"' .. separator
       expected = include .. kept .. (kept:sub(-1) == '\n' and '' or separator)
           .. source:sub(#include + 1)
+      -- After a final line break the definitions go at the position past the
+      -- buffer's last line. Neovim 0.10 appends such an edit as whole lines,
+      -- the empty one after the text's last break included, where 0.7.2 drops
+      -- it: the file ends with one more line break.
+      if kept:sub(-1) == '\n' and vim.fn.has('nvim-0.10') == 1 then
+        expected = expected .. separator
+      end
     else
       -- Neovim 0.7.2 holds a new empty file as one empty line in the
       -- 'fileformat' unix: that line stays after the inserted text, and the
