@@ -16,6 +16,7 @@
 
 #include "tapplication.h"
 #include "unit1.h"
+#include "utf8_locale.h"
 
 // The icons live in a static library, whose resources are registered by hand.
 static void RegisterResources() { Q_INIT_RESOURCE(resources); }
@@ -136,6 +137,7 @@ int RunApplication(int argc, char **argv) noexcept {
         argv = fallbackArguments;
     }
     HoldClosedStandardStreams();
+    TakeUtf8LocaleWhenPlain();
     try {
         for (int i = 1; i < argc; ++i)
             if (IsHelpOrVersionOption(argv[i])) return PrintHelpOrVersion(argc, argv);

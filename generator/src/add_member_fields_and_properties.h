@@ -42,13 +42,18 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className, c
         output.Append(kIndent, member.fieldType, texts.fieldPrefix, field, texts.fieldEnd);
 }
 
-// The three change events, named without the stars of the member.
+// The three change events, named without the stars of the member. The
+// setter calls each one that is set, so each starts value-initialized ("{}"),
+// but in a class of published properties: a C++Builder component, which the
+// VCL creates zero-filled.
 template <typename Texts, typename Lines>
 void AppendEventLine(const MemberSplit &member, const Texts &texts, Lines &eventFields) {
     const auto &prefix = texts.fieldPrefix;
     const auto n = Cased(member.propertyName, texts.afterWordLetter);
-    eventFields.Append(kIndent, u"TNotifyEvent ", prefix, u"Before", n, u"Change, ", prefix, u"On",
-                       n, u"Change, ", prefix, u"After", n, u"Change;");
+    const std::u16string_view start = texts.published ? u"" : u"{}";
+    eventFields.Append(kIndent, u"TNotifyEvent ", prefix, u"Before", n, u"Change", start, u", ",
+                       prefix, u"On", n, u"Change", start, u", ", prefix, u"After", n, u"Change",
+                       start, u";");
 }
 
 // The value property and, with the change events, the three event

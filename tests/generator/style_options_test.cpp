@@ -263,34 +263,51 @@ TEST(StyleOptions, BeforeOnAfterEventsFireAroundTheAssignment) {
         "BasedOnStyle: standard\nEvents: BeforeOnAfter", {kEventFields, kImplementation},
         {
             {u"int Count",
-             Lines({u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;",
-                    kSeparator, u"int T::GetCount()", u"{", u"return FCount;", u"}", kSeparator,
-                    u"void T::SetCount(int PCount)", u"{",
-                    u"if (FBeforeCountChange) FBeforeCountChange(this);", u"FCount=PCount;",
-                    u"if (FOnCountChange) FOnCountChange(this);",
-                    u"if (FAfterCountChange) FAfterCountChange(this);", u"}"})},
+             Lines(
+                 {u"    TNotifyEvent FBeforeCountChange{}, FOnCountChange{}, FAfterCountChange{};",
+                  kSeparator, u"int T::GetCount()", u"{", u"return FCount;", u"}", kSeparator,
+                  u"void T::SetCount(int PCount)", u"{",
+                  u"if (FBeforeCountChange) FBeforeCountChange(this);", u"FCount=PCount;",
+                  u"if (FOnCountChange) FOnCountChange(this);",
+                  u"if (FAfterCountChange) FAfterCountChange(this);", u"}"})},
             {u"AnsiString Name",
-             Lines({u"    TNotifyEvent FBeforeNameChange, FOnNameChange, FAfterNameChange;",
+             Lines({u"    TNotifyEvent FBeforeNameChange{}, FOnNameChange{}, FAfterNameChange{};",
                     kSeparator, u"AnsiString T::GetName()", u"{", u"return FName;", u"}",
                     kSeparator, u"void T::SetName(AnsiString PName)", u"{",
                     u"if (FBeforeNameChange) FBeforeNameChange(this);", u"FName=PName;",
                     u"if (FOnNameChange) FOnNameChange(this);",
                     u"if (FAfterNameChange) FAfterNameChange(this);", u"}"})},
             {u"TStrings *Items",
-             Lines({u"    TNotifyEvent FBeforeItemsChange, FOnItemsChange, FAfterItemsChange;",
-                    kSeparator, u"TStrings* T::GetItems()", u"{", u"return FItems;", u"}",
-                    kSeparator, u"void T::SetItems(TStrings* PItems)", u"{",
-                    u"if (FBeforeItemsChange) FBeforeItemsChange(this);", u"FItems=PItems;",
-                    u"if (FOnItemsChange) FOnItemsChange(this);",
-                    u"if (FAfterItemsChange) FAfterItemsChange(this);", u"}"})},
+             Lines(
+                 {u"    TNotifyEvent FBeforeItemsChange{}, FOnItemsChange{}, FAfterItemsChange{};",
+                  kSeparator, u"TStrings* T::GetItems()", u"{", u"return FItems;", u"}", kSeparator,
+                  u"void T::SetItems(TStrings* PItems)", u"{",
+                  u"if (FBeforeItemsChange) FBeforeItemsChange(this);", u"FItems=PItems;",
+                  u"if (FOnItemsChange) FOnItemsChange(this);",
+                  u"if (FAfterItemsChange) FAfterItemsChange(this);", u"}"})},
             {u"QList<int> Values",
-             Lines({u"    TNotifyEvent FBeforeValuesChange, FOnValuesChange, FAfterValuesChange;",
+             Lines({u"    TNotifyEvent FBeforeValuesChange{}, FOnValuesChange{}, "
+                    u"FAfterValuesChange{};",
                     kSeparator, u"QList<int> T::GetValues()", u"{", u"return FValues;", u"}",
                     kSeparator, u"void T::SetValues(QList<int> PValues)", u"{",
                     u"if (FBeforeValuesChange) FBeforeValuesChange(this);", u"FValues=PValues;",
                     u"if (FOnValuesChange) FOnValuesChange(this);",
                     u"if (FAfterValuesChange) FAfterValuesChange(this);", u"}"})},
         });
+}
+
+// The setter reads the event fields, which start value-initialized but in a
+// class of published properties (a component, zero-filled by the VCL).
+TEST(StyleOptions, EventFieldsStartValueInitializedWithoutPublishedProperties) {
+    const std::u16string initialized =
+        Lines({u"    TNotifyEvent FBeforeCountChange{}, FOnCountChange{}, FAfterCountChange{};"});
+    const std::u16string plain =
+        Lines({u"    TNotifyEvent FBeforeCountChange, FOnCountChange, FAfterCountChange;"});
+    VerifyOption("Properties: None", {kEventFields}, {{u"int Count", initialized}});
+    VerifyOption("Properties: QProperty", {kEventFields}, {{u"int Count", initialized}});
+    VerifyOption("BasedOnStyle: builder", {kEventFields}, {{u"int Count", plain}});
+    VerifyOption("BasedOnStyle: standard\nEvents: BeforeOnAfter\nProperties: Published",
+                 {kEventFields}, {{u"int Count", plain}});
 }
 
 TEST(StyleOptions, SignalIsEmittedAfterTheAssignment) {

@@ -125,6 +125,14 @@ exactly TITLES when given; the seconds the command took."
 ;; Loaded now, so that its load does not undo the answers the files case gives.
 (load "userlock" nil t)
 
+(defun brelvane-lsp-mode-version ()
+  "The version in the header of the lsp-mode library loaded, such as \"9.0.0\"."
+  (require 'find-func)
+  (require 'lisp-mnt)
+  (with-temp-buffer
+    (insert-file-contents (find-library-name "lsp-mode"))
+    (lm-version)))
+
 (defun brelvane-files-case (separator kept)
   "« Générer TSample.h et TSample.cpp » on a header of declaration lines alone,
 picked through lsp-mode's command, both buffers saved: the header is
@@ -160,14 +168,19 @@ source, nil for none) with the definitions at its end."
       ;; lsp-mode 8.0.0 applies the text edits before the resource operations:
       ;; a new source's buffer is filled before the file is created, empty,
       ;; and saving it asks whether to write over that file, to which the user
-      ;; answers yes.
+      ;; answers yes. lsp-mode 9.0.0 creates the file first, but its check of
+      ;; the documents' versions visited the source before it existed: the
+      ;; visit after the creation asks whether to read the file again, and
+      ;; the answer yes gives the empty file that the edits then fill.
       (let ((buffer (find-buffer-visiting source)))
         (brelvane-check buffer "%s: the source is visited" name)
         (when buffer (with-current-buffer buffer (save-buffer) (kill-buffer)))))
       (brelvane-check (equal (reverse asked)
-                             (and (not kept)
-                                  '((save "TSample.cpp has changed since visited or saved.  Save anyway? ")
-                                    (edit "TSample.cpp"))))
+                             (cond (kept nil)
+                                   ((version<= "9" (brelvane-lsp-mode-version))
+                                    '((save "File TSample.cpp changed on disk.  Reread from disk? ")))
+                                   (t '((save "TSample.cpp has changed since visited or saved.  Save anyway? ")
+                                        (edit "TSample.cpp")))))
                       "%s: asked %S" name asked)
       (let* ((expected (brelvane-cli-files lines separator))
              (include (concat "#include \"TSample.h\"" separator))

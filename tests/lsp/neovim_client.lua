@@ -248,6 +248,13 @@ local function files_case(eol, encoding, variant, kept)
       local include = '#include "TSample.h"' .. separator
       expected = include .. kept .. (kept:sub(-1) == '\n' and '' or separator)
           .. source:sub(#include + 1)
+      -- After a final line break the definitions go at the position past the
+      -- buffer's last line. Neovim 0.10 appends such an edit as whole lines,
+      -- the empty one after the text's last break included, where 0.7.2 drops
+      -- it: the file ends with one more line break.
+      if kept:sub(-1) == '\n' and vim.fn.has('nvim-0.10') == 1 then
+        expected = expected .. separator
+      end
     else
       -- Neovim 0.7.2 holds a new empty file as one empty line in the
       -- 'fileformat' unix: that line stays after the inserted text, and the
@@ -350,8 +357,12 @@ local function readme_case()
   local notified = {}
   local original_notify = vim.notify
   vim.notify = function(message) table.insert(notified, message) end
+  -- Only the server's own marks count: another plugin in Neovim's start
+  -- packages (ALE on Debian 13) puts its own diagnostics on the same lines.
+  local namespace = vim.lsp.diagnostic.get_namespace(brelvane_clients()[1].id)
   local function marked_lines()
-    return vim.tbl_map(function(diagnostic) return diagnostic.lnum end, vim.diagnostic.get(bufnr))
+    return vim.tbl_map(function(diagnostic) return diagnostic.lnum end,
+                       vim.diagnostic.get(bufnr, { namespace = namespace }))
   end
   offered = pick(bufnr, 1, 3, titles.failure, true)
   check(vim.deep_equal(offered, { titles.failure, titles.cleaned }),

@@ -21,6 +21,7 @@
 #include "tmemo.h"
 #include "toutputmemo.h"
 #include "unit1.h"
+#include "utf8_locale.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ long long AddressSpaceInUse() {
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    brelvane::ui::TakeUtf8LocaleWhenPlain();
     QApplication toolkit(argc, argv);
     brelvane::ui::SetUpApplication(toolkit);
     brelvane::ui::TApplication application;

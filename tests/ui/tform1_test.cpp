@@ -15,8 +15,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "brelvane/brelvane.h"
 #include "layout_scale.h"
@@ -28,6 +31,7 @@
 #include "tradiogroup.h"
 #include "txpmenu.h"
 #include "unit1.h"
+#include "utf8_locale.h"
 #include "window_frame.h"
 
 using namespace brelvane;
@@ -168,18 +172,22 @@ QString ActionTexts(QMenu &menu) {
     return texts.join(QLatin1Char('|'));
 }
 
-// brelvane started without a display, so that it cannot open a window.
-QProcess *StartWithoutDisplay(const QStringList &arguments) {
+// brelvane started without a display, so that it cannot open a window. A
+// `locale` ("NAME=VALUE" items, none for an environment without one) replaces
+// the locale variables of the test's environment.
+QProcess *StartWithoutDisplay(const QStringList &arguments,
+                              const std::optional<QStringList> &locale = std::nullopt) {
     auto *process = new QProcess;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // Qt 6.8 warns on standard error of a locale that is not UTF-8, such as
-    // the C locale of an empty environment: the program is given C.UTF-8 then.
-    QString locale;
-    for (const char *name : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if (locale.isEmpty()) locale = environment.value(QLatin1String(name));
-    if (!locale.contains(QLatin1String("UTF-8"), Qt::CaseInsensitive) &&
-        !locale.contains(QLatin1String("utf8"), Qt::CaseInsensitive))
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (locale) {
+        for (const QString &name : environment.keys())
+            if (name == QLatin1String("LANG") || name.startsWith(QLatin1String("LC_")))
+                environment.remove(name);
+        for (const QString &item : *locale)
+            if (item.contains(QLatin1Char('=')))
+                environment.insert(item.section(QLatin1Char('='), 0, 0),
+                                   item.section(QLatin1Char('='), 1));
+    }
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -192,6 +200,10 @@ QProcess *StartWithoutDisplay(const QStringList &arguments) {
 
 class TForm1Test : public QObject {
     Q_OBJECT
+
+public:
+    // Before the application object reads the locale, as in the program.
+    static void initMain() { TakeUtf8LocaleWhenPlain(); }
 
 private slots:
     void initTestCase() {
@@ -1039,6 +1051,71 @@ private slots:
             QVERIFY2(out.contains(QStringLiteral("  -v, --version  ")), qPrintable(out));
         }
         QCOMPARE(process->readAllStandardError(), QByteArray());
+    }
+
+    // The variable set to C.UTF-8 for each environment, "" for none: the
+    // first of LC_ALL, LC_CTYPE and LANG that is set and not empty decides.
+    void utf8LocaleVariableOfEachEnvironment_data() {
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing set") << QStringList{} << QStringLiteral("LC_CTYPE");
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"} << QStringLiteral("LC_CTYPE");
+        QTest::newRow("LANG=POSIX") << QStringList{"LANG=POSIX"} << QStringLiteral("LC_CTYPE");
+        QTest::newRow("empty LC_ALL, LANG=C")
+            << QStringList{"LC_ALL=", "LANG=C"} << QStringLiteral("LC_CTYPE");
+        QTest::newRow("LC_CTYPE=C before a French LANG")
+            << QStringList{"LC_CTYPE=C", "LANG=fr_FR.UTF-8"} << QStringLiteral("LC_CTYPE");
+        QTest::newRow("LC_ALL=C") << QStringList{"LC_ALL=C"} << QStringLiteral("LC_ALL");
+        QTest::newRow("LC_ALL=POSIX before a French LANG")
+            << QStringList{"LC_ALL=POSIX", "LANG=fr_FR.UTF-8"} << QStringLiteral("LC_ALL");
+        QTest::newRow("LANG=fr_FR.UTF-8") << QStringList{"LANG=fr_FR.UTF-8"} << QString();
+        QTest::newRow("LC_ALL=C.UTF-8") << QStringList{"LC_ALL=C.UTF-8"} << QString();
+        QTest::newRow("a French LC_CTYPE before LANG=C")
+            << QStringList{"LC_CTYPE=fr_FR.UTF-8", "LANG=C"} << QString();
+        QTest::newRow("a French LC_ALL before LC_CTYPE=C")
+            << QStringList{"LC_ALL=fr_FR.UTF-8", "LC_CTYPE=C"} << QString();
+        QTest::newRow("LANG=Czech, not C") << QStringList{"LANG=Cs"} << QString();
+    }
+    void utf8LocaleVariableOfEachEnvironment() {
+        QFETCH(QStringList, environment);
+        QFETCH(QString, expected);
+        std::map<std::string, std::string> values;
+        for (const QString &item : environment)
+            values[item.section(QLatin1Char('='), 0, 0).toStdString()] =
+                item.section(QLatin1Char('='), 1).toStdString();
+        const char *variable = Utf8LocaleVariable([&values](const char *name) -> const char * {
+            const auto found = values.find(name);
+            return found == values.end() ? nullptr : found->second.c_str();
+        });
+        QCOMPARE(QString::fromLatin1(variable ? variable : ""), expected);
+    }
+
+    // Started in the C locale, the program takes C.UTF-8 before the toolkit
+    // reads the locale: Qt 6.8 warns otherwise. Both starts are checked: the
+    // version without a display and the window's start with -platform offscreen.
+    void plainLocalesStartWithoutAWarning_data() {
+        QTest::addColumn<QStringList>("locale");
+        QTest::newRow("no locale variable") << QStringList{};
+        QTest::newRow("LANG=C") << QStringList{"LANG=C"};
+        QTest::newRow("LC_ALL=POSIX") << QStringList{"LC_ALL=POSIX"};
+        QTest::newRow("LC_ALL=C, LANG=C.UTF-8") << QStringList{"LC_ALL=C", "LANG=C.UTF-8"};
+    }
+    void plainLocalesStartWithoutAWarning() {
+        QFETCH(QStringList, locale);
+        const std::unique_ptr<QProcess> version(StartWithoutDisplay({"--version"}, locale));
+        QVERIFY(version->waitForFinished(20000));
+        QCOMPARE(version->readAllStandardOutput(), QByteArray("brelvane " BRELVANE_VERSION "\n"));
+        QCOMPARE(version->readAllStandardError(), QByteArray());
+        const std::unique_ptr<QProcess> window(
+            StartWithoutDisplay({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                 QStringLiteral("--inconnue")},
+                                locale));
+        QVERIFY(window->waitForFinished(20000));
+        // The toolkit may say more (XDG_RUNTIME_DIR unset), but nothing of the locale.
+        const QString err = QString::fromUtf8(window->readAllStandardError());
+        QVERIFY2(err.endsWith(QStringLiteral("brelvane: Option inconnue \"inconnue\".\n")),
+                 qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("locale"), Qt::CaseInsensitive), qPrintable(err));
     }
 
     // Without a display only a toolkit given -platform offscreen gets as far
