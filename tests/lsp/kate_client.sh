@@ -56,12 +56,14 @@ grep -q "$folder/server" "$XDG_CONFIG_HOME/kate/lspclient/settings.json" || fail
 printf '[Kate Plugins]\nlspclientplugin=true\n\n[lspclient]\nAllowedServerCommandLines=%s\n' \
     "$folder/server" > "$XDG_CONFIG_HOME/katerc"
 
-display=57
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$folder/xvfb.log" 2>&1 &
+# Xvfb takes the first display it can listen on: a display whose files in
+# /tmp are free may still be another root's, whose abstract socket it shares.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY=":$display"
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+has_display() { [ -s "$folder/display" ]; }
+wait_for has_display || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(cat "$folder/display")"
 wait_for xdotool getmouselocation >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
 
 count_sent() { cat "$folder/to-server.log" 2>/dev/null | grep -c "\"method\": \"$1\"" || true; }
