@@ -1,7 +1,6 @@
 #include "kept_mappings.h"
 
 #include <array>
-#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -12,7 +11,6 @@
 namespace brelvane {
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // A few mappings are enough for the blocks of one run: its text, its output
 // and the JSON of that output.
 constexpr std::size_t kMaxKept = 8;
@@ -71,10 +69,7 @@ HugePageMapping TakeKeptMapping(std::size_t length) noexcept {
     const Kept taken = *best;
     *best = {};
     store.keptBytes -= taken.length;
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(taken.start) % kHugePage;
-    char *const block =
-        static_cast<char *>(taken.start) + (misalignment == 0 ? 0 : kHugePage - misalignment);
-    return {taken.start, taken.length, block};
+    return {taken.start, taken.length, HugePageBlockOf(taken.start)};
 }
 
 bool KeepMapping(void *start, std::size_t length) noexcept {

@@ -20,11 +20,16 @@
 
 namespace brelvane {
 
-#ifdef BRELVANE_MAPS_HUGE_PAGES
-
 namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 }  // namespace
+
+char *HugePageBlockOf(void *start) noexcept {
+    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % kHugePage;
+    return static_cast<char *>(start) + (misalignment == 0 ? 0 : kHugePage - misalignment);
+}
+
+#ifdef BRELVANE_MAPS_HUGE_PAGES
 
 HugePageMapping MapHugePages(std::size_t bytes) noexcept {
     if (bytes > SIZE_MAX - 2 * kHugePage) return {};
@@ -35,9 +40,7 @@ HugePageMapping MapHugePages(std::size_t bytes) noexcept {
     if (const HugePageMapping kept = TakeKeptMapping(length); kept.block) return kept;
     void *start = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (start == MAP_FAILED) return {};
-    const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(start) % kHugePage;
-    char *const block =
-        static_cast<char *>(start) + (misalignment == 0 ? 0 : kHugePage - misalignment);
+    char *const block = HugePageBlockOf(start);
 #ifdef MADV_HUGEPAGE
     // Only advice: without huge pages the block works the same.
     madvise(block, length - static_cast<std::size_t>(block - static_cast<char *>(start)),

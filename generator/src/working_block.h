@@ -25,6 +25,9 @@ inline constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 20;
 // Maps at least `bytes` bytes, or gives an empty mapping where the system
 // maps none for the program (or the address sanitizer must see each block).
 HugePageMapping MapHugePages(std::size_t bytes) noexcept;
+// The first huge page boundary in the mapping that starts at `start`, where
+// its block begins.
+char *HugePageBlockOf(void *start) noexcept;
 void UnmapHugePages(void *start, std::size_t length) noexcept;
 
 // A block of working memory, uninitialised: mapped on its own when it is
