@@ -7,6 +7,7 @@
 
 #include "damaged_message.h"
 #include "json_text.h"
+#include "message_json.h"
 #include "message_reader.h"
 #include "output_failure.h"
 
@@ -29,71 +30,23 @@ void Server::LogMessage(const std::string &message) {
               {"params", {{"type", 1}, {"message", message}}}});
 }
 
-namespace {
-
-// Values nested deeper than this are refused: copying or writing a value
-// takes one call a level, and a message of a million levels would exhaust
-// the stack. The protocol's own messages stay within a dozen.
-constexpr int kMaxNesting = 512;
-struct NestedTooDeep {};
-
-// Whether more than kMaxNesting arrays and objects of `body` are ever open at
-// once, counted as the parser reads them: outside strings, up to the end of
-// the body or the first place where the parser would stop.
-bool OpensTooMany(std::string_view body) {
-    int open = 0;
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        switch (body[i]) {
-            case '[':
-            case '{':
-                if (++open > kMaxNesting) return true;
-                break;
-            case ']':
-            case '}':
-                --open;
-                break;
-            case '"':
-                for (++i; i < body.size() && body[i] != '"'; ++i)
-                    if (body[i] == '\\') ++i;
-                break;
-            default:
-                break;
-        }
-    }
-    return false;
-}
-
-json ParseMessage(std::string_view body) {
-    // The parser with a callback looks through the whole array or object
-    // around each value that it ends, which makes a didChange of many changes
-    // take the square of their number: it is kept for the bodies that may
-    // nest too deep.
-    if (!OpensTooMany(body)) return json::parse(body);
-    return json::parse(body, [](int depth, json::parse_event_t, json &) {
-        if (depth > kMaxNesting) throw NestedTooDeep{};
-        return true;
-    });
-}
-
-}  // namespace
-
 void Server::HandleMessage(std::string_view body) {
-    json message;
-    try {
-        message = ParseMessage(body);
-    } catch (const NestedTooDeep &) {
-        SendJson(
-            ErrorResponse(nullptr, kInvalidRequest, "message JSON imbriqué trop profondément"));
-        return;
-    } catch (const json::parse_error &error) {
-        HandleDamagedMessage(body, DescribeParseError(body, error));
-        return;
-    } catch (const json::exception &) {
-        // The parser's other faults, such as a number too large for a
-        // double (5e32864), leave nothing to repair.
-        SendJson(ErrorResponse(nullptr, kParseError, "le message n'est pas du JSON valide"));
-        return;
+    MessageJson read = ReadMessageJson(body);
+    switch (read.outcome) {
+        case MessageJson::Outcome::Read:
+            break;
+        case MessageJson::Outcome::NestedTooDeep:
+            SendJson(
+                ErrorResponse(nullptr, kInvalidRequest, "message JSON imbriqué trop profondément"));
+            return;
+        case MessageJson::Outcome::NotJson:
+            HandleDamagedMessage(body, DescribeParseError(body, *read.parseError));
+            return;
+        case MessageJson::Outcome::Unreadable:
+            SendJson(ErrorResponse(nullptr, kParseError, "le message n'est pas du JSON valide"));
+            return;
     }
+    const json &message = read.value;
     const json *version = Find(message, "jsonrpc");
     const json *method = Find(message, "method");
     const json *id = Find(message, "id");

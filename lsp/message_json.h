@@ -1,0 +1,37 @@
+// The JSON of one message body, read without exceptions: the server reads
+// damaged messages as often as sound ones, and a thrown parse error costs
+// more than the parse.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+
+namespace brelvane::lsp {
+
+// Values nested deeper than this are refused: copying or writing a value
+// takes one call a level, and a message of a million levels would exhaust
+// the stack. The protocol's own messages stay within a dozen.
+inline constexpr int kMaxNesting = 512;
+
+struct MessageJson {
+    enum class Outcome {
+        Read,
+        // A value, a key or an array or object came inside kMaxNesting open ones.
+        NestedTooDeep,
+        // The text is not JSON: `parseError` says where and why.
+        NotJson,
+        // Any other fault of the parser, such as a number too large for a
+        // double (5e32864): nothing to repair.
+        Unreadable,
+    };
+    Outcome outcome = Outcome::Read;
+    // The message when it was read.
+    nlohmann::json value;
+    std::optional<nlohmann::json::parse_error> parseError;
+};
+
+// Reads `body` as one JSON value with nothing after it.
+MessageJson ReadMessageJson(std::string_view body);
+
+}  // namespace brelvane::lsp
