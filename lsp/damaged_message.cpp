@@ -84,7 +84,10 @@ std::optional<json> ParseRepaired(std::string_view body) {
         }
         escaped.append("\\ufffd");
         i += 5;
+        ++repairs;
     }
+    // Without a repair the text is the one that failed: it fails again.
+    if (repairs == 0) return std::nullopt;
     json message = json::parse(escaped, nullptr, false);
     if (message.is_discarded()) return std::nullopt;
     return message;

@@ -15,9 +15,10 @@ namespace brelvane::lsp {
 // shorter than the message) or any other fault, with the byte offset.
 std::string DescribeParseError(std::string_view body, const nlohmann::json::parse_error &error);
 
-// The message with each invalid UTF-8 byte and each lone surrogate escape
-// replaced by U+FFFD, parsed: enough to learn its method, id and document.
-// Nothing when it is still not JSON.
+// The message `body`, which the parser refused, with each invalid UTF-8 byte
+// and each lone surrogate escape replaced by U+FFFD, parsed: enough to learn
+// its method, id and document. Nothing when it is still not JSON, or when it
+// holds nothing to replace (it would fail as it did).
 std::optional<nlohmann::json> ParseRepaired(std::string_view body);
 
 }  // namespace brelvane::lsp
