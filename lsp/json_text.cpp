@@ -1,7 +1,9 @@
 #include "json_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -128,6 +130,14 @@ void AppendEscaped(std::string &out, std::string_view text) {
     }
 }
 
+// Decimal digits, with a minus sign before a negative number.
+template <class Integer>
+void AppendInteger(std::string &out, Integer number) {
+    std::array<char, 24> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+    out.append(digits.data(), written.ptr);
+}
+
 void AppendString(std::string &out, std::string_view text) {
     out += '"';
     AppendEscaped(out, text);
@@ -163,8 +173,22 @@ void AppendValue(std::string &out, const json &value) {
         case json::value_t::string:
             AppendString(out, value.get_ref<const std::string &>());
             return;
+        // Integers, booleans and null as nlohmann spells them, without its
+        // writer, which costs an allocation and a look at the locale each.
+        case json::value_t::number_integer:
+            AppendInteger(out, value.get<json::number_integer_t>());
+            return;
+        case json::value_t::number_unsigned:
+            AppendInteger(out, value.get<json::number_unsigned_t>());
+            return;
+        case json::value_t::boolean:
+            out += value.get<bool>() ? "true" : "false";
+            return;
+        case json::value_t::null:
+            out += "null";
+            return;
         default:
-            // Numbers, booleans, null (and binary values): a few bytes, as nlohmann writes them.
+            // Floating-point numbers (and binary values): a few bytes, as nlohmann writes them.
             out += NlohmannDump(value);
             return;
     }
