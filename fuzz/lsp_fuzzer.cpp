@@ -3,11 +3,13 @@
 // is cut at each NUL byte into message bodies that are framed with their
 // right Content-Length, so that mutations reach the dispatcher. The server's
 // JSON writer is held to nlohmann's on the input's bytes taken as a string
-// and on every answer.
+// (a window of them in a long input) and on every answer.
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "fuzz_text.h"
 #include "json_text.h"
@@ -39,6 +41,20 @@ void CheckDump(const json &value) {
           "DumpJson writes what nlohmann writes");
 }
 
+// The bytes of the input that the writer is held to as one string: all of
+// them in a short input; in a long one a window, which starts where the
+// input's last byte says, so that mutations move it over the whole input.
+// Every step of the writer (a block of plain bytes, an escape, more room for
+// the escapes, invalid UTF-8) comes within a window.
+constexpr std::size_t kDumpWindow = 512;
+
+std::string_view DumpWindow(std::string_view bytes) {
+    if (bytes.size() <= kDumpWindow) return bytes;
+    const std::size_t start =
+        (bytes.size() - kDumpWindow) * static_cast<unsigned char>(bytes.back()) / 255;
+    return bytes.substr(start, kDumpWindow);
+}
+
 bool IsId(const json &id) { return id.is_null() || id.is_string() || id.is_number_integer(); }
 
 // One message of the server: JSON-RPC 2.0, a response with either a result or
@@ -68,7 +84,7 @@ void CheckMessage(const json &message) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
-    CheckDump(json(std::string(bytes)));
+    CheckDump(json(std::string(DumpWindow(bytes))));
     std::istringstream in((data[0] & 1) ? FrameBodies(bytes) : std::string(bytes));
     std::ostringstream out, err;
     const int code = brelvane::lsp::RunServer(in, out, err);
@@ -78,17 +94,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
               (errText.find('\n') == errText.size() - 1 && errText.rfind("brelvane-lsp: ", 0) == 0),
           "at most one line on standard error");
 
-    const std::string output = out.str();
-    std::istringstream answers(output);
+    std::istringstream answers(out.str());
     brelvane::lsp::MessageReader reader(answers);
+    // Most answers of an input repeat an earlier one (the same error for each
+    // damaged message): the checks depend on the text alone, so each text is
+    // checked once.
+    std::unordered_set<std::string> checked;
     for (;;) {
-        const brelvane::lsp::ReadMessage message = reader.Next();
+        brelvane::lsp::ReadMessage message = reader.Next();
         if (message.kind == brelvane::lsp::ReadMessage::Kind::EndOfInput) break;
         Check(message.kind == brelvane::lsp::ReadMessage::Kind::Body, "every answer is framed");
+        if (checked.contains(message.text)) continue;
         const json parsed = json::parse(message.text, nullptr, false);
         Check(!parsed.is_discarded(), "every answer is JSON");
         CheckMessage(parsed);
         CheckDump(parsed);
+        checked.insert(std::move(message.text));
     }
     return 0;
 }
