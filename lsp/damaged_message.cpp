@@ -30,14 +30,13 @@ std::optional<unsigned> HexQuad(std::string_view text) {
 
 }  // namespace
 
-std::string DescribeParseError(std::string_view body, const json::parse_error &error) {
-    const std::string what = error.what();
-    const std::string at = " (octet " + std::to_string(error.byte) + " du message)";
-    if (what.find("ill-formed UTF-8") != std::string::npos)
+std::string DescribeParseError(std::string_view body, std::string_view error, std::size_t byte) {
+    const std::string at = " (octet " + std::to_string(byte) + " du message)";
+    if (error.find("ill-formed UTF-8") != std::string_view::npos)
         return "le message contient un texte qui n'est pas de l'UTF-8 valide" + at;
-    if (what.find("surrogate") != std::string::npos)
+    if (error.find("surrogate") != std::string_view::npos)
         return "le message contient un demi-caractère UTF-16 isolé (\\uD800 à \\uDFFF)" + at;
-    if (error.byte > body.size())
+    if (byte > body.size())
         return "le message s'arrête avant la fin de son JSON : son Content-Length (" +
                std::to_string(body.size()) + " octets) est plus court que le message";
     return "le message n'est pas du JSON valide" + at;
@@ -49,7 +48,7 @@ std::optional<json> ParseRepaired(std::string_view body) {
     std::size_t repairs = 0;
     // Raw bytes first: each invalid one becomes U+FFFD.
     for (std::size_t at = 0; at < body.size();) {
-        const std::optional<std::size_t> invalid = DecodeUtf8(body.substr(at)).invalidByteOffset;
+        const std::optional<std::size_t> invalid = FindInvalidUtf8(body.substr(at));
         if (!invalid) {
             repaired.append(body.substr(at));
             break;

@@ -10,10 +10,11 @@
 
 namespace brelvane::lsp {
 
-// Why `body` could not be read, from the parser's error: invalid UTF-8, a
-// lone surrogate, a message that stops before its end (a Content-Length
-// shorter than the message) or any other fault, with the byte offset.
-std::string DescribeParseError(std::string_view body, const nlohmann::json::parse_error &error);
+// Why `body` could not be read, from the parser's error message and the byte
+// where it stopped: invalid UTF-8, a lone surrogate, a message that stops
+// before its end (a Content-Length shorter than the message) or any other
+// fault, with the byte offset.
+std::string DescribeParseError(std::string_view body, std::string_view error, std::size_t byte);
 
 // The message `body`, which the parser refused, with each invalid UTF-8 byte
 // and each lone surrogate escape replaced by U+FFFD, parsed: enough to learn

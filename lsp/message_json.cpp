@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace brelvane::lsp {
 namespace {
@@ -52,26 +53,32 @@ public:
 
     template <class Exception>
     bool parse_error(std::size_t position, const std::string &token, const Exception &error) {
-        if constexpr (std::is_same_v<Exception, json::parse_error>)
-            parseError_.emplace(error);
-        else
+        if constexpr (std::is_same_v<Exception, json::parse_error>) {
+            notJson_ = true;
+            parseError_ = error.what();
+            parseErrorByte_ = error.byte;
+        } else {
             unreadable_ = true;
+        }
         return DomBuilder::parse_error(position, token, error);
     }
 
     MessageJson::Outcome Outcome() const {
         if (tooDeep_) return MessageJson::Outcome::NestedTooDeep;
-        if (parseError_) return MessageJson::Outcome::NotJson;
+        if (notJson_) return MessageJson::Outcome::NotJson;
         if (unreadable_) return MessageJson::Outcome::Unreadable;
         return MessageJson::Outcome::Read;
     }
-    const std::optional<json::parse_error> &ParseError() const { return parseError_; }
+    std::string &ParseError() { return parseError_; }
+    std::size_t ParseErrorByte() const { return parseErrorByte_; }
 
 private:
     int open_ = 0;
     bool tooDeep_ = false;
     bool unreadable_ = false;
-    std::optional<json::parse_error> parseError_;
+    bool notJson_ = false;
+    std::string parseError_;
+    std::size_t parseErrorByte_ = 0;
 
     // Whether one more value may come where the parser is: false, and the
     // parse stops, once kMaxNesting arrays and objects are open around it.
@@ -88,7 +95,8 @@ MessageJson ReadMessageJson(std::string_view body) {
     LimitedDomBuilder builder(message.value);
     json::sax_parse(body, &builder);
     message.outcome = builder.Outcome();
-    if (builder.ParseError()) message.parseError.emplace(*builder.ParseError());
+    message.parseError = std::move(builder.ParseError());
+    message.parseErrorByte = builder.ParseErrorByte();
     if (message.outcome != MessageJson::Outcome::Read) message.value = nullptr;
     return message;
 }

@@ -3,8 +3,9 @@
 // more than the parse.
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
-#include <optional>
+#include <string>
 #include <string_view>
 
 namespace brelvane::lsp {
@@ -19,7 +20,7 @@ struct MessageJson {
         Read,
         // A value, a key or an array or object came inside kMaxNesting open ones.
         NestedTooDeep,
-        // The text is not JSON: `parseError` says where and why.
+        // The text is not JSON: `parseError` says why, `parseErrorByte` where.
         NotJson,
         // Any other fault of the parser, such as a number too large for a
         // double (5e32864): nothing to repair.
@@ -28,7 +29,9 @@ struct MessageJson {
     Outcome outcome = Outcome::Read;
     // The message when it was read.
     nlohmann::json value;
-    std::optional<nlohmann::json::parse_error> parseError;
+    // The parser's own message and byte offset.
+    std::string parseError;
+    std::size_t parseErrorByte = 0;
 };
 
 // Reads `body` as one JSON value with nothing after it.

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <new>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "damaged_message.h"
 #include "json_text.h"
@@ -16,8 +17,17 @@ namespace {
 
 using nlohmann::json;
 
+// Built member by member: an initializer list first makes an array of each
+// key and value, and most messages of a damaged stream are answered so.
 json ErrorResponse(const json &id, int code, const std::string &message) {
-    return {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}};
+    json error = json::object();
+    error["code"] = code;
+    error["message"] = message;
+    json response = json::object();
+    response["jsonrpc"] = "2.0";
+    response["id"] = id;
+    response["error"] = std::move(error);
+    return response;
 }
 
 }  // namespace
@@ -40,7 +50,8 @@ void Server::HandleMessage(std::string_view body) {
                 ErrorResponse(nullptr, kInvalidRequest, "message JSON imbriqué trop profondément"));
             return;
         case MessageJson::Outcome::NotJson:
-            HandleDamagedMessage(body, DescribeParseError(body, *read.parseError));
+            HandleDamagedMessage(body,
+                                 DescribeParseError(body, read.parseError, read.parseErrorByte));
             return;
         case MessageJson::Outcome::Unreadable:
             SendJson(ErrorResponse(nullptr, kParseError, "le message n'est pas du JSON valide"));

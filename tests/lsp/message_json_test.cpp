@@ -47,7 +47,7 @@ TEST(MessageJson, NestingIsCountedAroundEachValue) {
         SCOPED_TRACE(nesting.name);
         const MessageJson message = ReadMessageJson(nesting.body);
         EXPECT_EQ(message.outcome, nesting.outcome);
-        EXPECT_EQ(message.parseError.has_value(), nesting.outcome == Outcome::NotJson);
+        EXPECT_EQ(message.parseError.empty(), nesting.outcome != Outcome::NotJson);
     }
 }
 
@@ -74,16 +74,15 @@ TEST(MessageJson, OutcomeIsTheParsersOwn) {
             EXPECT_EQ(message.value, value);
         } catch (const nlohmann::json::parse_error &error) {
             EXPECT_EQ(message.outcome, Outcome::NotJson);
-            ASSERT_TRUE(message.parseError.has_value());
-            EXPECT_STREQ(message.parseError->what(), error.what());
-            EXPECT_EQ(message.parseError->byte, error.byte);
+            EXPECT_EQ(message.parseError, error.what());
+            EXPECT_EQ(message.parseErrorByte, error.byte);
         } catch (const nlohmann::json::exception &) {
             EXPECT_EQ(message.outcome, Outcome::Unreadable);
         }
         if (message.outcome != Outcome::Read) {
             EXPECT_TRUE(message.value.is_null());
         }
-        EXPECT_EQ(message.parseError.has_value(), message.outcome == Outcome::NotJson);
+        EXPECT_EQ(message.parseError.empty(), message.outcome != Outcome::NotJson);
     }
 }
 
