@@ -90,14 +90,15 @@ private:
 
 }  // namespace
 
-MessageJson ReadMessageJson(std::string_view body) {
+MessageJson ReadMessageJson(std::string_view body, json &value) {
     MessageJson message;
-    LimitedDomBuilder builder(message.value);
+    value = nullptr;
+    LimitedDomBuilder builder(value);
     json::sax_parse(body, &builder);
     message.outcome = builder.Outcome();
     message.parseError = std::move(builder.ParseError());
     message.parseErrorByte = builder.ParseErrorByte();
-    if (message.outcome != MessageJson::Outcome::Read) message.value = nullptr;
+    if (message.outcome != MessageJson::Outcome::Read) value = nullptr;
     return message;
 }
 

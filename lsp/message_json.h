@@ -27,14 +27,14 @@ struct MessageJson {
         Unreadable,
     };
     Outcome outcome = Outcome::Read;
-    // The message when it was read.
-    nlohmann::json value;
     // The parser's own message and byte offset.
     std::string parseError;
     std::size_t parseErrorByte = 0;
 };
 
-// Reads `body` as one JSON value with nothing after it.
-MessageJson ReadMessageJson(std::string_view body);
+// Reads `body` as one JSON value with nothing after it, into `value` when it
+// is read (null otherwise). The value stays out of MessageJson, whose moves
+// then cannot throw: a value's destructor may allocate.
+MessageJson ReadMessageJson(std::string_view body, nlohmann::json &value);
 
 }  // namespace brelvane::lsp

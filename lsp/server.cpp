@@ -41,7 +41,8 @@ void Server::LogMessage(const std::string &message) {
 }
 
 void Server::HandleMessage(std::string_view body) {
-    MessageJson read = ReadMessageJson(body);
+    json message;
+    const MessageJson read = ReadMessageJson(body, message);
     switch (read.outcome) {
         case MessageJson::Outcome::Read:
             break;
@@ -57,7 +58,6 @@ void Server::HandleMessage(std::string_view body) {
             SendJson(ErrorResponse(nullptr, kParseError, "le message n'est pas du JSON valide"));
             return;
     }
-    const json &message = read.value;
     const json *version = Find(message, "jsonrpc");
     const json *method = Find(message, "method");
     const json *id = Find(message, "id");

@@ -45,7 +45,8 @@ TEST(MessageJson, NestingIsCountedAroundEachValue) {
     };
     for (const Case &nesting : cases) {
         SCOPED_TRACE(nesting.name);
-        const MessageJson message = ReadMessageJson(nesting.body);
+        nlohmann::json value;
+        const MessageJson message = ReadMessageJson(nesting.body, value);
         EXPECT_EQ(message.outcome, nesting.outcome);
         EXPECT_EQ(message.parseError.empty(), nesting.outcome != Outcome::NotJson);
     }
@@ -67,11 +68,12 @@ TEST(MessageJson, OutcomeIsTheParsersOwn) {
     };
     for (const std::string &body : bodies) {
         SCOPED_TRACE(body);
-        const MessageJson message = ReadMessageJson(body);
+        nlohmann::json read;
+        const MessageJson message = ReadMessageJson(body, read);
         try {
             const nlohmann::json value = nlohmann::json::parse(body);
             EXPECT_EQ(message.outcome, Outcome::Read);
-            EXPECT_EQ(message.value, value);
+            EXPECT_EQ(read, value);
         } catch (const nlohmann::json::parse_error &error) {
             EXPECT_EQ(message.outcome, Outcome::NotJson);
             EXPECT_EQ(message.parseError, error.what());
@@ -80,7 +82,7 @@ TEST(MessageJson, OutcomeIsTheParsersOwn) {
             EXPECT_EQ(message.outcome, Outcome::Unreadable);
         }
         if (message.outcome != Outcome::Read) {
-            EXPECT_TRUE(message.value.is_null());
+            EXPECT_TRUE(read.is_null());
         }
         EXPECT_EQ(message.parseError.empty(), message.outcome != Outcome::NotJson);
     }
