@@ -1,6 +1,7 @@
 #include "damaged_message.h"
 
 #include "brelvane/utf8.h"
+#include "message_json.h"
 
 namespace brelvane::lsp {
 namespace {
@@ -87,8 +88,10 @@ std::optional<json> ParseRepaired(std::string_view body) {
     }
     // Without a repair the text is the one that failed: it fails again.
     if (repairs == 0) return std::nullopt;
-    json message = json::parse(escaped, nullptr, false);
-    if (message.is_discarded()) return std::nullopt;
+    // Read as a sound message is read, nesting limit included.
+    json message;
+    if (ReadMessageJson(escaped, message).outcome != MessageJson::Outcome::Read)
+        return std::nullopt;
     return message;
 }
 

@@ -18,8 +18,9 @@ std::string DescribeParseError(std::string_view body, std::string_view error, st
 
 // The message `body`, which the parser refused, with each invalid UTF-8 byte
 // and each lone surrogate escape replaced by U+FFFD, parsed: enough to learn
-// its method, id and document. Nothing when it is still not JSON, or when it
-// holds nothing to replace (it would fail as it did).
+// its method, id and document. Nothing when it is still not JSON, nests
+// deeper than a sound message may, or holds nothing to replace (it would fail
+// as it did).
 std::optional<nlohmann::json> ParseRepaired(std::string_view body);
 
 }  // namespace brelvane::lsp

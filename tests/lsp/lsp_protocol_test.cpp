@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "message_json.h"
 #include "program_run.h"
 #include "server.h"
 
@@ -315,6 +316,12 @@ TEST(LspErrors, DamagedBodyNamesItsCauseOffsetAndDocument) {
         R"({"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":)"
         R"({"uri":"file:///src/TSample.h","version":2},"contentChanges":[{"text":"\ud800;"}]}})";
     const std::string badRequest = R"({"jsonrpc":"2.0","id":5,"method":"shutdown","x":"\udc00"})";
+    // Repaired, it still nests too deep to be read: nothing is learned of it.
+    const std::string badDeep = R"({"jsonrpc":"2.0","id":5,"method":"shutdown","x":")"
+                                "\xff"
+                                R"(","y":)" +
+                                std::string(brelvane::lsp::kMaxNesting + 1, '[') +
+                                std::string(brelvane::lsp::kMaxNesting + 1, ']') + "}";
     const std::string keep = " ; le document reste inutilisable jusqu'à son texte entier";
     struct Case {
         const char *name;
@@ -338,6 +345,10 @@ TEST(LspErrors, DamagedBodyNamesItsCauseOffsetAndDocument) {
         {"request with a lone surrogate", badRequest, 5,
          "le message contient un demi-caractère UTF-16 isolé (\\uD800 à \\uDFFF) (octet " +
              std::to_string(badRequest.find("\\udc00") + 6) + " du message)",
+         nullptr},
+        {"invalid UTF-8 and nested too deep", badDeep, nullptr,
+         "le message contient un texte qui n'est pas de l'UTF-8 valide (octet " +
+             std::to_string(badDeep.find('\xff') + 1) + " du message)",
          nullptr},
         {"Content-Length too short", badRequest.substr(0, 20), nullptr,
          "le message s'arrête avant la fin de son JSON : son Content-Length (20 octets) est plus "
