@@ -78,12 +78,18 @@ stop_display() {
     wm=""
     xvfb=""
 }
+# Sets $window to the visible window named Brelvane, if there is one. xdotool's
+# search walks the window tree and dies on a window destroyed under it (Qt
+# makes and drops windows as it starts): the search is then made again.
+find_window() {
+    window=$(xdotool search --onlyvisible --name '^Brelvane$' 2>/dev/null | head -1)
+    [ -n "$window" ]
+}
 # Starts the window at the scale factor $scale; $window is its id, or empty.
 start_window() {
     QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale "$app" 2>/dev/null &
     pid=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Brelvane$' | head -1)
-    if [ -n "$window" ] && wait_for is_framed "$window"; then
+    if wait_for find_window && wait_for is_framed "$window"; then
         framed=yes
     else
         framed=no
