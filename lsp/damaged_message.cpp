@@ -33,9 +33,12 @@ std::optional<unsigned> HexQuad(std::string_view text) {
 
 std::string DescribeParseError(std::string_view body, std::string_view error, std::size_t byte) {
     const std::string at = " (octet " + std::to_string(byte) + " du message)";
-    if (error.find("ill-formed UTF-8") != std::string_view::npos)
+    // The parser's message ends with the token it last read, which is the
+    // message's own text: only what comes before it names the fault.
+    const std::string_view fault = error.substr(0, error.find("; last read:"));
+    if (fault.find("ill-formed UTF-8") != std::string_view::npos)
         return "le message contient un texte qui n'est pas de l'UTF-8 valide" + at;
-    if (error.find("surrogate") != std::string_view::npos)
+    if (fault.find("surrogate") != std::string_view::npos)
         return "le message contient un demi-caractère UTF-16 isolé (\\uD800 à \\uDFFF)" + at;
     if (byte > body.size())
         return "le message s'arrête avant la fin de son JSON : son Content-Length (" +

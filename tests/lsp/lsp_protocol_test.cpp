@@ -322,6 +322,8 @@ TEST(LspErrors, DamagedBodyNamesItsCauseOffsetAndDocument) {
                                 R"(","y":)" +
                                 std::string(brelvane::lsp::kMaxNesting + 1, '[') +
                                 std::string(brelvane::lsp::kMaxNesting + 1, ']') + "}";
+    const std::string badEscape =
+        R"({"jsonrpc":"2.0","id":5,"method":"shutdown","x":"surrogate ill-formed UTF-8\q"})";
     const std::string keep = " ; le document reste inutilisable jusqu'à son texte entier";
     struct Case {
         const char *name;
@@ -349,6 +351,11 @@ TEST(LspErrors, DamagedBodyNamesItsCauseOffsetAndDocument) {
         {"invalid UTF-8 and nested too deep", badDeep, nullptr,
          "le message contient un texte qui n'est pas de l'UTF-8 valide (octet " +
              std::to_string(badDeep.find('\xff') + 1) + " du message)",
+         nullptr},
+        // The fault's own text is quoted in the parser's message: it names no other fault.
+        {"bad escape after the words of another fault", badEscape, nullptr,
+         "le message n'est pas du JSON valide (octet " + std::to_string(badEscape.find("\\q") + 2) +
+             " du message)",
          nullptr},
         {"Content-Length too short", badRequest.substr(0, 20), nullptr,
          "le message s'arrête avant la fin de son JSON : son Content-Length (20 octets) est plus "
