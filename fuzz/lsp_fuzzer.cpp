@@ -108,7 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const json parsed = json::parse(message.text, nullptr, false);
         Check(!parsed.is_discarded(), "every answer is JSON");
         CheckMessage(parsed);
-        CheckDump(parsed);
+        // The answer is the server's writer's text of its value: nlohmann
+        // writes the same text for the value read back from it.
+        Check(parsed.dump(-1, ' ', false, json::error_handler_t::replace) == message.text,
+              "the server writes its answers as nlohmann writes them");
         checked.insert(std::move(message.text));
     }
     return 0;
