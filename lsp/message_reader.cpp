@@ -5,6 +5,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <streambuf>
 
 namespace brelvane::lsp {
 namespace {
@@ -16,15 +17,17 @@ constexpr std::size_t kMaxHeaderLine = 8192;
 enum class LineStatus { Line, EndOfInput, CutByEndOfInput, TooLong, BadEnd };
 
 // Reads up to CR LF; EndOfInput only when not one byte of the line came,
-// CutByEndOfInput when the input ends inside the line.
-LineStatus ReadHeaderLine(std::istream &in, std::string &line) {
+// CutByEndOfInput when the input ends inside the line. The bytes come from
+// the stream's buffer itself: the stream's get() would check its state and
+// flush the tied output before each byte.
+LineStatus ReadHeaderLine(std::streambuf &in, std::string &line) {
     line.clear();
     for (;;) {
-        const int c = in.get();
+        const int c = in.sbumpc();
         if (c == std::char_traits<char>::eof())
             return line.empty() ? LineStatus::EndOfInput : LineStatus::CutByEndOfInput;
         if (c == '\r') {
-            const int next = in.get();
+            const int next = in.sbumpc();
             if (next == std::char_traits<char>::eof()) return LineStatus::CutByEndOfInput;
             if (next != '\n') return LineStatus::BadEnd;
             return LineStatus::Line;
@@ -58,8 +61,10 @@ ReadMessage MessageReader::Next() {
     std::optional<std::size_t> contentLength;
     std::string line;
     bool first = true;
+    std::streambuf *const buffer = in_.rdbuf();
+    if (!buffer) return {ReadMessage::Kind::EndOfInput, {}};
     for (;;) {
-        switch (ReadHeaderLine(in_, line)) {
+        switch (ReadHeaderLine(*buffer, line)) {
             case LineStatus::EndOfInput:
                 if (first) return {ReadMessage::Kind::EndOfInput, {}};
                 return BadHeader("en-tête interrompu par la fin de l'entrée");
