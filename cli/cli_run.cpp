@@ -337,6 +337,15 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
             return Fail(
                 err, kExitGenerationFailed,
                 std::string(error.what()) + " (ligne de déclaration " + std::to_string(line) + ")");
+        } catch (const EDeclarationError &error) {
+            output.Abandon();
+            source.Abandon();
+            // A class name the style cannot write is an error of use.
+            if (error.Line() == 0) return Fail(err, kExitUsageOrInputOutput, error.what());
+            return Fail(err, kExitGenerationFailed,
+                        std::string(error.what()) + " (ligne de déclaration " +
+                            std::to_string(error.Line()) + ", colonne " +
+                            std::to_string(error.Column()) + ")");
         }
     } catch (const std::bad_alloc &) {
         output.Abandon();

@@ -22,8 +22,8 @@ struct PassedType {
 template <typename Texts>
 PassedType ReturnedType(const MemberSplit &member, const Texts &texts) noexcept {
     if (texts.returnByReference && !member.passedByValue)
-        return {u"const ", member.accessorType, texts.referenceSeparator};
-    return {u"", member.accessorType, texts.valueSeparator};
+        return {u"const ", GetterTypeOf(member), texts.referenceSeparator};
+    return {u"", GetterTypeOf(member), texts.valueSeparator};
 }
 
 template <typename Texts>
@@ -83,6 +83,7 @@ void AppendAccessorDeclarations(const MemberSplit &member, const Texts &texts,
                                 Lines &methodDeclarations) {
     const AccessorNames<Texts> n(member, texts);
     AppendGetterHead(member, n, texts, u";", methodDeclarations);
+    if (member.readOnly) return;
     AppendSetterHead(member, n, texts, u";", methodDeclarations);
     if (texts.bindable) AppendBindableHead(member, n, u";", methodDeclarations);
 }
@@ -95,25 +96,53 @@ void AppendAccessorDeclarations(const MemberSplit &member, const Texts &texts,
 // assigns, since the property compares and emits by itself.
 template <typename Texts, typename Lead, typename Return, typename Lines>
 void AppendReturnBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
-                      const Return &returnWord, Lines &lines) {
+                      const Return &returnWord, std::u16string_view fieldRead, Lines &lines) {
     lines.Append(lead, u"{");
-    lines.Append(lead, texts.bodyIndent, returnWord, texts.fieldPrefix, n.field, u";");
+    lines.Append(lead, texts.bodyIndent, returnWord, texts.fieldPrefix, n.field, fieldRead, u";");
     lines.Append(lead, u"}");
 }
 
+// The guard of a setter, by the member's comparison.
 template <typename Texts, typename Lead, typename Lines>
-void AppendSetterBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
-                      Lines &lines) {
+void AppendSetterGuard(const MemberSplit &member, const AccessorNames<Texts> &n,
+                       const Texts &texts, const Lead &lead, Lines &lines) {
+    const auto &indent = texts.bodyIndent;
+    const auto &f = texts.fieldPrefix;
+    const auto &p = texts.parameterPrefix;
+    switch (member.comparison) {
+        case MemberComparison::Equal:
+            lines.Append(lead, indent, u"if (", f, n.field, u" == ", p, n.parameter,
+                         u") return;");
+            return;
+        case MemberComparison::Fuzzy:
+            lines.Append(lead, indent, u"if (qFuzzyCompare(", f, n.field, u", ", p, n.parameter,
+                         u")) return;");
+            return;
+        case MemberComparison::FuzzyAsDouble:
+            lines.Append(lead, indent, u"if (qFuzzyCompare(static_cast<double>(", f, n.field,
+                         u"), static_cast<double>(", p, n.parameter, u"))) return;");
+            return;
+        case MemberComparison::None:
+            return;
+    }
+}
+
+template <typename Texts, typename Lead, typename Lines>
+void AppendSetterBody(const MemberSplit &member, const AccessorNames<Texts> &n,
+                      const Texts &texts, const Lead &lead, Lines &lines) {
     const auto &indent = texts.bodyIndent;
     const auto &f = texts.fieldPrefix;
     const auto &p = texts.parameterPrefix;
     lines.Append(lead, u"{");
-    if (texts.setterGuard)
-        lines.Append(lead, indent, u"if (", f, n.field, u" == ", p, n.parameter, u") return;");
+    if (texts.setterGuard) AppendSetterGuard(member, n, texts, lead, lines);
     if (texts.beforeOnAfter)
         lines.Append(lead, indent, u"if (", f, u"Before", n.word, u"Change) ", f, u"Before", n.word,
                      u"Change(this);");
-    lines.Append(lead, indent, f, n.field, texts.assignment, p, n.parameter, u";");
+    if (member.movedIn)
+        lines.Append(lead, indent, f, n.field, texts.assignment, u"std::move(", p, n.parameter,
+                     u");");
+    else
+        lines.Append(lead, indent, f, n.field, texts.assignment, p, n.parameter, u";");
     if (texts.beforeOnAfter) {
         lines.Append(lead, indent, u"if (", f, u"On", n.word, u"Change) ", f, u"On", n.word,
                      u"Change(this);");
@@ -134,17 +163,18 @@ void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view cl
     implementation.Append(kSeparatorLine);
     implementation.Append(out.before, out.type, out.after, className, u"::", texts.getterPrefix,
                           n.getter, u"()", texts.getterQualifiers);
-    AppendReturnBody(n, texts, u"", u"return ", implementation);
+    AppendReturnBody(n, texts, u"", u"return ", member.fieldRead, implementation);
+    if (member.readOnly) return;
     implementation.Append(kSeparatorLine);
     implementation.Append(u"void", texts.valueSeparator, className, u"::", texts.setterPrefix,
                           n.setter, u"(", in.before, in.type, in.after, texts.parameterPrefix,
                           n.parameter, u")");
-    AppendSetterBody(n, texts, u"", implementation);
+    AppendSetterBody(member, n, texts, u"", implementation);
     if (texts.bindable) {
         implementation.Append(kSeparatorLine);
         implementation.Append(u"QBindable<", member.accessorType, u"> ", className, u"::bindable",
                               n.word, u"()");
-        AppendReturnBody(n, texts, u"", u"return &", implementation);
+        AppendReturnBody(n, texts, u"", u"return &", u"", implementation);
     }
 }
 
@@ -155,12 +185,13 @@ void AppendInlineAccessorDefinitions(const MemberSplit &member, const Texts &tex
                                      Lines &methodDeclarations) {
     const AccessorNames<Texts> n(member, texts);
     AppendGetterHead(member, n, texts, u"", methodDeclarations);
-    AppendReturnBody(n, texts, u"    ", u"return ", methodDeclarations);
+    AppendReturnBody(n, texts, u"    ", u"return ", member.fieldRead, methodDeclarations);
+    if (member.readOnly) return;
     AppendSetterHead(member, n, texts, u"", methodDeclarations);
-    AppendSetterBody(n, texts, u"    ", methodDeclarations);
+    AppendSetterBody(member, n, texts, u"    ", methodDeclarations);
     if (texts.bindable) {
         AppendBindableHead(member, n, u"", methodDeclarations);
-        AppendReturnBody(n, texts, u"    ", u"return &", methodDeclarations);
+        AppendReturnBody(n, texts, u"    ", u"return &", u"", methodDeclarations);
     }
 }
 

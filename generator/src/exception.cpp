@@ -9,4 +9,7 @@ Exception::Exception(std::u16string message)
 
 ERangeError::ERangeError() : Exception(std::u16string(kRangeErrorMessage)) {}
 
+EDeclarationError::EDeclarationError(std::u16string message, std::size_t line, std::size_t column)
+    : Exception(std::move(message)), line_(line), column_(column) {}
+
 }  // namespace brelvane

@@ -9,6 +9,8 @@
 #include "class_files.h"
 #include "class_skeleton.h"
 #include "clean_declarations.h"
+#include "cpp/member_declarations.h"
+#include "cpp/member_names.h"
 #include "line_list.h"
 #include "member_list.h"
 #include "member_split.h"
@@ -30,6 +32,10 @@ struct GenerationRun::Memory {
     // The member lines that yield lines, split once, in order.
     MemberList members;
     NameStore names;
+    // The declarations read as C++, and the style's lists of types.
+    CppReading reading;
+    std::vector<std::u16string> valueTypes;
+    std::vector<std::u16string> noEqualityTypes;
 };
 
 GenerationRun::GenerationRun() : memory_(std::make_unique<Memory>()) {}
@@ -109,6 +115,25 @@ void WriteSections(std::span<const Section> sections, const SectionSizes &sizes,
         if (sizes[section].Characters() != 0) WriteSection(section, sources, texts, lines);
 }
 
+// The names of a style's list of types, separated by commas outside angle
+// brackets, each without its spaces.
+void ReadTypeList(std::u16string_view list, std::vector<std::u16string> &types) {
+    types.clear();
+    std::u16string type;
+    int depth = 0;
+    for (const char16_t c : list) {
+        if (c == u'<') ++depth;
+        if (c == u'>') --depth;
+        if (c == u',' && depth == 0) {
+            if (!type.empty()) types.push_back(std::move(type));
+            type.clear();
+        } else if (c != u' ') {
+            type += c;
+        }
+    }
+    if (!type.empty()) types.push_back(std::move(type));
+}
+
 // Characters handed to a sink at a time: small enough to stay in the
 // processor's cache between the writer and the sink.
 constexpr std::size_t kChunkSize = 8192;
@@ -171,18 +196,43 @@ public:
             if (style.Definitions == DefinitionsStyle::SourceFile &&
                 style.HeaderGuard == HeaderGuardStyle::Define)
                 MakeHeaderGuard(className, memory.guard);
-            CleanDeclarations(declarations, memory.cleaning);
+            const bool cpp = style.Declarations == DeclarationsStyle::Cpp;
+            if (cpp) {
+                if (const std::optional<std::u16string> problem = ClassNameProblem(className))
+                    throw EDeclarationError(*problem, 0, 0);
+                // The declarations are read as they stand.
+                memory.cleaning.assign(declarations);
+                ReadTypeList(style.ValueTypes, memory.valueTypes);
+                ReadTypeList(style.NoEqualityTypes, memory.noEqualityTypes);
+            } else {
+                CleanDeclarations(declarations, memory.cleaning);
+            }
             run.cleanedDeclarations.swap(memory.cleaning);
+            const CppReadingRules rules{
+                style.FieldPrefix,
+                style.NameCase == NameCaseStyle::LowerFirst,
+                style.FloatComparison == FloatComparisonStyle::Fuzzy &&
+                    StyleTexts::IsQtObject(style),
+                style.Properties == PropertiesStyle::QPropertyBindable,
+                memory.valueTypes,
+                memory.noEqualityTypes,
+            };
+            const CppReadingRules *reading = cpp ? &rules : nullptr;
             // A preset writes with its texts as constants; any other style with
             // the texts it prepares.
             if (style == kCppBuilderStyle)
-                Generate(BuilderTexts(), memory, run, to);
+                Generate(BuilderTexts(), reading, memory, run, to);
             else if (style == kStandardStyle)
-                Generate(StandardTexts(), memory, run, to);
+                Generate(StandardTexts(), reading, memory, run, to);
             else if (style == kQtStyle)
-                Generate(QtTexts(), memory, run, to);
+                Generate(QtTexts(), reading, memory, run, to);
             else
-                Generate(StyleTexts(style), memory, run, to);
+                Generate(StyleTexts(style), reading, memory, run, to);
+        } catch (const EDeclarationError &error) {
+            run.output.clear();
+            run.source.clear();
+            if (error.Line() > 0) run.failedMemberLine = error.Line() - 1;
+            throw;
         } catch (const ERangeError &) {
             run.source.clear();
             throw;
@@ -194,22 +244,13 @@ public:
     }
 
 private:
+    // Splits and measures every member line; on the range error, writes what
+    // the run shows of it.
     template <typename Texts>
-    static void Generate(const Texts &texts, GenerationRun::Memory &memory, GenerationRun &run,
-                         const RunOutput &to) {
-        const SectionSources sources{
-            memory.className, {memory.headerName, memory.guard}, memory.members};
-        const std::u16string_view className = memory.className;
-        const SectionOrder &order = texts.qtObject ? kQObjectSectionOrder : kSectionOrder;
-        memory.members.Clear();
-        memory.names.Clear();
-        MeasuredSections measured;
-        SectionSizes &sizes = measured.sizes;
-        for (const Section section : order) {
-            AppendFileLines(section, sources.files, texts, sizes[section]);
-            AppendFixedLines(section, className, texts, sizes[section]);
-        }
-
+    static void SplitMemberLines(const Texts &texts, const SectionSources &sources,
+                                 SectionSizes &sizes, MeasuredSections &measured,
+                                 GenerationRun::Memory &memory, GenerationRun &run) {
+        const std::u16string_view className = sources.className;
         std::size_t failingLineStart = 0;
         try {
             ForEachMemberLine(run.cleanedDeclarations,
@@ -229,6 +270,38 @@ private:
             run.failedMemberLine = CountLines(
                 std::u16string_view(run.cleanedDeclarations).substr(0, failingLineStart));
             throw;
+        }
+    }
+
+    template <typename Texts>
+    static void Generate(const Texts &texts, const CppReadingRules *reading,
+                         GenerationRun::Memory &memory, GenerationRun &run, const RunOutput &to) {
+        const SectionSources sources{
+            memory.className, {memory.headerName, memory.guard}, memory.members};
+        const std::u16string_view className = memory.className;
+        const SectionOrder &order = texts.qtObject ? kQObjectSectionOrder : kSectionOrder;
+        memory.members.Clear();
+        memory.names.Clear();
+        MeasuredSections measured;
+        SectionSizes &sizes = measured.sizes;
+        for (const Section section : order) {
+            AppendFileLines(section, sources.files, texts, sizes[section]);
+            AppendFixedLines(section, className, texts, sizes[section]);
+        }
+
+        if (reading) {
+            // Every member is read and every name checked before anything is written.
+            ReadMemberDeclarations(run.cleanedDeclarations, *reading, memory.names,
+                                   memory.reading);
+            CheckMemberNames(run.cleanedDeclarations, className, memory.reading.members,
+                             NamingOf(texts));
+            for (const ReadMember &member : memory.reading.members) {
+                memory.members.Add(member.split);
+                AddMemberFieldsAndProperties(member.split, className, texts, measured);
+                AddMemberAccessors(member.split, className, texts, measured);
+            }
+        } else {
+            SplitMemberLines(texts, sources, sizes, measured, memory, run);
         }
 
         // The header's sections, and the source's when it is a text of its own.

@@ -44,6 +44,8 @@ GenerationStyle PresetStyle(StylePreset preset) {
             style.Events = EventsStyle::Signal;
             style.Properties = PropertiesStyle::QProperty;
             style.Definitions = DefinitionsStyle::SourceFile;
+            style.Declarations = DeclarationsStyle::Cpp;
+            style.FloatComparison = FloatComparisonStyle::Fuzzy;
             break;
     }
     return style;

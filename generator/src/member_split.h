@@ -36,6 +36,12 @@ public:
             std::memcpy(start + kept, suffix.data(), suffix.size() * sizeof(char16_t));
         return {start, kept + suffix.size()};
     }
+    // A copy of `text` kept here.
+    std::u16string_view Copy(std::u16string_view text) {
+        char16_t *const start = Allocate(text.size());
+        if (!text.empty()) std::memcpy(start, text.data(), text.size() * sizeof(char16_t));
+        return {start, text.size()};
+    }
     // Forgets every text; the blocks stay for the next run.
     void Clear() noexcept;
 
@@ -50,6 +56,10 @@ private:
     std::size_t current_ = 0;
     std::size_t used_ = 0;
 };
+
+// How a guarded setter tells an equal value: with "==", with qFuzzyCompare
+// (of doubles, for a long double, which Qt has no overload for), or not at all.
+enum class MemberComparison : unsigned char { Equal, Fuzzy, FuzzyAsDouble, None };
 
 // A member line as the member steps read it. Positions follow the rules of
 // the two steps: the field step splits at the first space, the accessor step
@@ -82,7 +92,48 @@ struct MemberSplit {
     // Only for a style that passes or returns by reference: the accessor
     // type is a fundamental type or a pointer, which go by value.
     bool passedByValue = true;
+
+    // Only for a member read as C++: the field's declaration around its
+    // name, and what its accessors do otherwise than a plain member's.
+    bool readAsCpp = false;
+    // A const member with its initialiser: a getter, and nothing that writes.
+    bool readOnly = false;
+    // The setter takes its value by value and moves it in.
+    bool movedIn = false;
+    // The field has an initialiser of its own, in `fieldTail`.
+    bool initialised = false;
+    MemberComparison comparison = MemberComparison::Equal;
+    // Before the field's name: attributes, "mutable", the type as declared
+    // and the pointer marks ("const char *").
+    std::u16string_view fieldHead;
+    // After it: the bit-field width, the annotations and the initialiser.
+    std::u16string_view fieldTail;
+    // The comment that followed the declaration, after a space, or nothing.
+    std::u16string_view fieldComment;
+    // The getter's type and what its return reads of the field: "Foo*" and
+    // ".get()" for a std::unique_ptr<Foo>.
+    std::u16string_view getterType;
+    std::u16string_view fieldRead;
+    // The initialiser as the value of a bindable property's macro, in
+    // parentheses, or nothing for none or "{}".
+    std::u16string_view initialValue;
+    // A bindable property whose type holds a comma outside brackets names
+    // it in Qt's macro through this member alias.
+    std::u16string_view typeAlias;
 };
+
+// The getter's type: the accessor type, but for a member read as C++ whose
+// getter returns something else (the pointer of a std::unique_ptr).
+inline std::u16string_view GetterTypeOf(const MemberSplit &member) noexcept {
+    return member.readAsCpp ? member.getterType : member.accessorType;
+}
+
+// The member is a Q_OBJECT_BINDABLE_PROPERTY: in a bindable style, but a
+// read-only member, which is a plain const field.
+template <typename Texts>
+constexpr bool IsBindable(const MemberSplit &member, const Texts &texts) noexcept {
+    return texts.bindable && !member.readOnly;
+}
 
 // Calls `visit(line, offset)` with each line of a cleaned text, whose breaks
 // are all CR LF, that holds a space or a star, and the offset of its first

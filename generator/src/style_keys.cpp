@@ -21,6 +21,8 @@ constexpr std::string_view kPropertiesStyles[] = {"None", "Published", "QPropert
 constexpr std::string_view kDefinitionsStyles[] = {"AfterClass", "Inline", "SourceFile"};
 constexpr std::string_view kHeaderGuardStyles[] = {"PragmaOnce", "Define"};
 constexpr std::string_view kBooleans[] = {"false", "true"};
+constexpr std::string_view kDeclarationsStyles[] = {"Split", "Cpp"};
+constexpr std::string_view kFloatComparisons[] = {"Exact", "Fuzzy"};
 
 // Texts are short: a prefix, a calling convention, an attribute or two.
 constexpr std::size_t kMaxTextBytes = 64;
@@ -94,6 +96,38 @@ StyleKey TextKey(std::string_view name) {
             }};
 }
 
+// A list of type names is longer than a prefix: a project's enumerations.
+constexpr std::size_t kMaxTypeListBytes = 1024;
+
+// A type name of a list: words, "::" and template arguments; no character
+// that could end the name where the accessors write it.
+bool IsTypeListCharacter(char c) {
+    return IsNameCharacter(c) || c == ':' || c == '<' || c == '>' || c == ',' || c == ' ' ||
+           c == '*';
+}
+
+template <auto member>
+StyleKey TypeListKey(std::string_view name) {
+    return {name,
+            {},
+            [](GenerationStyle &style, std::string_view value) -> std::optional<std::string> {
+                if (value.size() > kMaxTypeListBytes)
+                    return "texte trop long (" + std::to_string(kMaxTypeListBytes) +
+                           " octets au plus)";
+                if (!std::all_of(value.begin(), value.end(), IsTypeListCharacter))
+                    return "valeur " + Quoted(value) +
+                           " refusée : une liste de noms de types séparés par des virgules est "
+                           "attendue";
+                Utf8DecodeResult decoded = DecodeUtf8(value);
+                if (decoded.invalidByteOffset) return "valeur refusée : UTF-8 non valide";
+                style.*member = std::move(decoded.text);
+                return std::nullopt;
+            },
+            [](const GenerationStyle &style) {
+                return "'" + EncodeUtf8(style.*member) + "'";
+            }};
+}
+
 std::optional<std::string> ReadIndentWidth(GenerationStyle &style, std::string_view value) {
     // Two digits at most: the number is read without any overflow.
     const bool digits =
@@ -135,6 +169,10 @@ const std::vector<StyleKey> &AllKeys() {
         ChoiceKey<&GenerationStyle::Properties, kPropertiesStyles>("Properties"),
         ChoiceKey<&GenerationStyle::Definitions, kDefinitionsStyles>("Definitions"),
         ChoiceKey<&GenerationStyle::HeaderGuard, kHeaderGuardStyles>("HeaderGuard"),
+        ChoiceKey<&GenerationStyle::Declarations, kDeclarationsStyles>("Declarations"),
+        ChoiceKey<&GenerationStyle::FloatComparison, kFloatComparisons>("FloatComparison"),
+        TypeListKey<&GenerationStyle::ValueTypes>("ValueTypes"),
+        TypeListKey<&GenerationStyle::NoEqualityTypes>("NoEqualityTypes"),
     };
     return keys;
 }

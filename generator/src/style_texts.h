@@ -42,6 +42,13 @@ bool IsPassedByValue(std::u16string_view accessorType) noexcept;
 struct StyleTexts {
     explicit StyleTexts(const GenerationStyle &style);
 
+    // The style writes a QObject: with a signal or Qt properties.
+    static bool IsQtObject(const GenerationStyle &style) noexcept {
+        return style.Events == EventsStyle::Signal ||
+               style.Properties == PropertiesStyle::QProperty ||
+               style.Properties == PropertiesStyle::QPropertyBindable;
+    }
+
     // What the class holds besides its fields and accessors.
     bool qtObject;
     bool beforeOnAfter;

@@ -75,6 +75,24 @@ enum class HeaderGuardStyle {
     Define,
 };
 
+// How the member declarations are read.
+enum class DeclarationsStyle {
+    // Each line at its first space and first star, as the window reads it:
+    // the type before, the name after.
+    Split,
+    // As C++ is written: default initialisers, comments, qualifiers, templates,
+    // several declarators; what is not a data member with accessors is refused.
+    Cpp,
+};
+
+// How a guarded setter of a QObject compares a floating-point member.
+enum class FloatComparisonStyle {
+    // With "==".
+    Exact,
+    // With qFuzzyCompare.
+    Fuzzy,
+};
+
 // How a run writes the class text: every option has a value, and a
 // default-constructed style is the "C++Builder" one. The option names are
 // those of a .brelvane file.
@@ -115,6 +133,15 @@ struct GenerationStyle {
 
     DefinitionsStyle Definitions = DefinitionsStyle::AfterClass;
     HeaderGuardStyle HeaderGuard = HeaderGuardStyle::PragmaOnce;
+
+    DeclarationsStyle Declarations = DeclarationsStyle::Split;
+    FloatComparisonStyle FloatComparison = FloatComparisonStyle::Exact;
+    // Read as C++: the types passed and returned by value besides the
+    // fundamental ones and pointers (enumerations, small value types), and
+    // the types that have no "==", whose setters are not guarded; each a
+    // list of type names as the declarations write them, separated by commas.
+    std::u16string ValueTypes;
+    std::u16string NoEqualityTypes;
 
     friend bool operator==(const GenerationStyle &, const GenerationStyle &) = default;
 };
