@@ -19,6 +19,12 @@ GenerationFailure FailureOf(const ERangeError &error, const DeclarationLines &li
     return {error.what(), lines.firstLine + run.failedMemberLine.value_or(0)};
 }
 
+// A refused declaration names its column; a refused class name, the first line.
+GenerationFailure FailureOf(const EDeclarationError &error, const DeclarationLines &lines) {
+    if (error.Line() == 0) return {error.what(), lines.firstLine};
+    return {error.what(), lines.firstLine + error.Line() - 1, error.Column()};
+}
+
 }  // namespace
 
 DeclarationLines FindDeclarationLines(const TextDocument &document, std::size_t startOffset,
@@ -82,7 +88,9 @@ std::string ActionTitle(ActionKind kind, std::string_view className) {
 }
 
 std::string GenerationFailure::Reason() const {
-    return message + " (ligne " + std::to_string(line + 1) + ")";
+    if (column == 0) return message + " (ligne " + std::to_string(line + 1) + ")";
+    return message + " (ligne " + std::to_string(line + 1) + ", colonne " +
+           std::to_string(column) + ")";
 }
 
 std::string FailureTitle(const GenerationFailure &failure, std::string_view className) {
@@ -110,6 +118,9 @@ ActionText RunAction(const GenerationStyle *style, const TextDocument &document,
     } catch (const ERangeError &error) {
         result.failure = FailureOf(error, lines, run);
         return result;
+    } catch (const EDeclarationError &error) {
+        result.failure = FailureOf(error, lines);
+        return result;
     }
     newText.Finish();
     return result;
@@ -133,6 +144,9 @@ ClassFilesText RunClassFilesAction(const GenerationStyle &style, const TextDocum
             [&source](std::u16string_view chunk) { source.Write(chunk); });
     } catch (const ERangeError &error) {
         result.failure = FailureOf(error, lines, run);
+        return result;
+    } catch (const EDeclarationError &error) {
+        result.failure = FailureOf(error, lines);
         return result;
     }
     header.Finish();

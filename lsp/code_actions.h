@@ -40,7 +40,11 @@ std::string ActionTitle(ActionKind kind, std::string_view className);
 struct GenerationFailure {
     std::string message;
     std::size_t line = 0;
-    // The message and the line counted from 1: "… (ligne 2)".
+    // The column counted from 1, in characters, of a refused declaration;
+    // 0 for a failure of the whole line.
+    std::size_t column = 0;
+    // The message and the line counted from 1: "… (ligne 2)", or "… (ligne
+    // 2, colonne 5)".
     std::string Reason() const;
 };
 

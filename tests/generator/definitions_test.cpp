@@ -281,7 +281,7 @@ TEST(Definitions, HeaderGuardMakesEveryOtherCharacterAnUnderscore) {
 }
 
 TEST(Definitions, RangeErrorInSourceFileLeavesTheHeadAndNoSource) {
-    const GenerationStyle style = StyleOf("BasedOnStyle: qt");
+    const GenerationStyle style = StyleOf("BasedOnStyle: qt\nDeclarations: Split");
     GenerationRun run;
     GenerateClassFiles(u"TSample", u"int Count", style, u"", run);
     EXPECT_FALSE(run.source.empty());

@@ -254,7 +254,11 @@ TEST(DumpStyle, WritesEveryKeyOfThePreset) {
         "Events: Signal\n"
         "Properties: QProperty\n"
         "Definitions: SourceFile\n"
-        "HeaderGuard: PragmaOnce\n",
+        "HeaderGuard: PragmaOnce\n"
+        "Declarations: Cpp\n"
+        "FloatComparison: Fuzzy\n"
+        "ValueTypes: ''\n"
+        "NoEqualityTypes: ''\n",
         DumpStyle(PresetStyle(StylePreset::Qt)));
 }
 
@@ -273,6 +277,10 @@ TEST(DumpStyle, ReadsBackToTheSameStyle) {
     everyOption.GetterAttributes = u"[[nodiscard(\"it's a getter\")]] # not a comment";
     everyOption.Noexcept = true;
     everyOption.CallingConvention = u"__cdecl";
+    everyOption.Declarations = DeclarationsStyle::Cpp;
+    everyOption.FloatComparison = FloatComparisonStyle::Fuzzy;
+    everyOption.ValueTypes = u"Color, Qt::Alignment, QFlags<Qt::AlignmentFlag>";
+    everyOption.NoEqualityTypes = u"Callback";
     everyOption.IndentWidth = 2;
     everyOption.SpacesAroundAssignment = true;
     everyOption.Events = EventsStyle::Signal;

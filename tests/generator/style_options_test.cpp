@@ -552,7 +552,9 @@ TEST(StyleOptions, QtStyleWritesAQObjectWithItsSignalsBeforeItsFieldsThenItsSour
 // The range error keeps the class head and the fields, whatever the order.
 TEST(StyleOptions, RangeErrorKeepsTheHeadAndTheFieldsOfAQObject) {
     GenerationRun run;
-    EXPECT_THROW(GenerateClassText(u"T", u"int Count\r\nint *", kQtStyle, run), ERangeError);
+    GenerationStyle split = kQtStyle;
+    split.Declarations = DeclarationsStyle::Split;
+    EXPECT_THROW(GenerateClassText(u"T", u"int Count\r\nint *", split, run), ERangeError);
     EXPECT_EQ(
         testing::Printable(Lines({kSeparator, u"class T : public QObject", u"{", u"    Q_OBJECT",
                                   u"private:", u"    int m_count{};", u"    int *m_{};"})),

@@ -367,6 +367,9 @@ TEST_F(LspClassFiles, OpenSourceIsEditedAsTheClientHoldsIt) {
 }
 
 TEST_F(LspClassFiles, ClassNameChangesNoPath) {
+    // A class name that carries a path cannot name a class of the Qt style,
+    // which reads C++: the action is refused with the reason, and nothing is
+    // created or written anywhere.
     for (const std::string className : {"../../x/Evil", "a/b", "/tmp/Evil"}) {
         SCOPED_TRACE(className);
         Start(Capabilities(true, {"create"}, true, true));
@@ -374,26 +377,21 @@ TEST_F(LspClassFiles, ClassNameChangesNoPath) {
         json action = ActionTitled(kFilesTitle, HeaderUri());
         ASSERT_EQ(action["data"]["action"], "files");
         action["data"]["className"] = className;
-        const CliFiles expected = ExpectedFiles({"--style=qt"}, "lf", kDeclarations, className);
-        const json resolved = Ask("codeAction/resolve", action)["result"];
+        const json resolved = Ask("codeAction/resolve", action);
+        EXPECT_FALSE(resolved.contains("result") && resolved["result"].contains("edit"))
+            << resolved.dump();
         const json command = {{"command", "brelvane.generateClass"},
                               {"arguments",
                                {{{"uri", HeaderUri()},
                                  {"range", {{"start", Pos(0, 0)}, {"end", Pos(2, 0)}}},
                                  {"style", "files"},
                                  {"className", className}}}}};
-        EXPECT_TRUE(Ask("workspace/executeCommand", command).contains("result"));
-        const std::vector<json> applied = Sent("workspace/applyEdit");
-        ASSERT_EQ(applied.size(), 1u);
-        EXPECT_EQ(applied[0]["params"]["label"], kFilesTitle);
-        for (const json &edit : {resolved["edit"], applied[0]["params"]["edit"]}) {
-            const json &changes = edit["documentChanges"];
-            ASSERT_EQ(changes.size(), 3u) << changes.dump();
-            EXPECT_EQ(HeaderText(changes[0], HeaderUri()), expected.header);
-            EXPECT_EQ(changes[1]["uri"], UriOf("TSample.cpp"));
-            EXPECT_EQ(changes[2]["textDocument"]["uri"], UriOf("TSample.cpp"));
-            EXPECT_EQ(ApplyInsertions("", changes[2]["edits"]), expected.source);
-        }
+        const json answer = Ask("workspace/executeCommand", command);
+        ASSERT_TRUE(answer.contains("error")) << answer.dump();
+        EXPECT_NE(answer["error"]["message"].get<std::string>().find("ne peut pas nommer une classe"),
+                  std::string::npos)
+            << answer.dump();
+        EXPECT_TRUE(Sent("workspace/applyEdit").empty());
     }
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -731,18 +732,20 @@ TEST(LspCodeActions, EditsKeepTheDocumentsLineBreak) {
 }
 
 TEST(LspCodeActions, ClassNameIsTheFileNameWithoutExtension) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"file:///src/TSample.h", "TSample"},
-        {"file:///src/T%C3%A9l%C3%A9phone.hpp", "Téléphone"},
-        {"file:///src/My%20Class.h", "My Class"},
-        {"file:///src/TArchive.tar.gz", "TArchive.tar"},
-        {"file:///src/TNoExtension", "TNoExtension"},
-        {"file:///src/", ""},
-        {"file:///src/TQuery.h?x=1#y", "TQuery"},
-        {"file:///src/%FF.h", "%FF"},
-        {"untitled:Untitled-1", "Untitled-1"},
+    // The Qt style reads its declarations as C++, and refuses a class name
+    // that C++ cannot take, with the reason.
+    const std::tuple<std::string, std::string, bool> cases[] = {
+        {"file:///src/TSample.h", "TSample", true},
+        {"file:///src/T%C3%A9l%C3%A9phone.hpp", "Téléphone", true},
+        {"file:///src/My%20Class.h", "My Class", false},
+        {"file:///src/TArchive.tar.gz", "TArchive.tar", false},
+        {"file:///src/TNoExtension", "TNoExtension", true},
+        {"file:///src/", "", false},
+        {"file:///src/TQuery.h?x=1#y", "TQuery", true},
+        {"file:///src/%FF.h", "%FF", false},
+        {"untitled:Untitled-1", "Untitled-1", false},
     };
-    for (const auto &[uri, name] : cases) {
+    for (const auto &[uri, name, cppName] : cases) {
         SCOPED_TRACE(uri);
         const Session session =
             RunServer(Initialize() + Open("int Count;\n", uri) +
@@ -751,7 +754,11 @@ TEST(LspCodeActions, ClassNameIsTheFileNameWithoutExtension) {
         ASSERT_EQ(actions.size(), 4u);
         EXPECT_EQ(actions[0]["title"], "Générer la classe " + name + " (C++Builder)");
         EXPECT_EQ(actions[1]["title"], "Générer la classe " + name + " (Standard)");
-        EXPECT_EQ(actions[3]["title"], "Générer la classe " + name + " (Qt)");
+        const std::string qt = actions[3]["title"];
+        if (cppName)
+            EXPECT_EQ(qt, "Générer la classe " + name + " (Qt)");
+        else
+            EXPECT_TRUE(qt.starts_with("Impossible de générer la classe " + name + " : ")) << qt;
     }
 }
 
