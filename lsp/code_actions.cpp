@@ -89,8 +89,8 @@ std::string ActionTitle(ActionKind kind, std::string_view className) {
 
 std::string GenerationFailure::Reason() const {
     if (column == 0) return message + " (ligne " + std::to_string(line + 1) + ")";
-    return message + " (ligne " + std::to_string(line + 1) + ", colonne " +
-           std::to_string(column) + ")";
+    return message + " (ligne " + std::to_string(line + 1) + ", colonne " + std::to_string(column) +
+           ")";
 }
 
 std::string FailureTitle(const GenerationFailure &failure, std::string_view className) {

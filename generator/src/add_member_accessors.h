@@ -104,15 +104,14 @@ void AppendReturnBody(const AccessorNames<Texts> &n, const Texts &texts, const L
 
 // The guard of a setter, by the member's comparison.
 template <typename Texts, typename Lead, typename Lines>
-void AppendSetterGuard(const MemberSplit &member, const AccessorNames<Texts> &n,
-                       const Texts &texts, const Lead &lead, Lines &lines) {
+void AppendSetterGuard(const MemberSplit &member, const AccessorNames<Texts> &n, const Texts &texts,
+                       const Lead &lead, Lines &lines) {
     const auto &indent = texts.bodyIndent;
     const auto &f = texts.fieldPrefix;
     const auto &p = texts.parameterPrefix;
     switch (member.comparison) {
         case MemberComparison::Equal:
-            lines.Append(lead, indent, u"if (", f, n.field, u" == ", p, n.parameter,
-                         u") return;");
+            lines.Append(lead, indent, u"if (", f, n.field, u" == ", p, n.parameter, u") return;");
             return;
         case MemberComparison::Fuzzy:
             lines.Append(lead, indent, u"if (qFuzzyCompare(", f, n.field, u", ", p, n.parameter,
@@ -128,8 +127,8 @@ void AppendSetterGuard(const MemberSplit &member, const AccessorNames<Texts> &n,
 }
 
 template <typename Texts, typename Lead, typename Lines>
-void AppendSetterBody(const MemberSplit &member, const AccessorNames<Texts> &n,
-                      const Texts &texts, const Lead &lead, Lines &lines) {
+void AppendSetterBody(const MemberSplit &member, const AccessorNames<Texts> &n, const Texts &texts,
+                      const Lead &lead, Lines &lines) {
     const auto &indent = texts.bodyIndent;
     const auto &f = texts.fieldPrefix;
     const auto &p = texts.parameterPrefix;

@@ -46,11 +46,11 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className, c
         return;
     }
     if (member.readAsCpp) {
-        output.Append(kIndent, member.fieldHead, texts.fieldPrefix,
-                      Cased(member.accessorName, texts.fieldLetter), member.fieldTail,
-                      member.initialised ? std::u16string_view(u";")
-                                         : std::u16string_view(texts.fieldEnd),
-                      member.fieldComment);
+        output.Append(
+            kIndent, member.fieldHead, texts.fieldPrefix,
+            Cased(member.accessorName, texts.fieldLetter), member.fieldTail,
+            member.initialised ? std::u16string_view(u";") : std::u16string_view(texts.fieldEnd),
+            member.fieldComment);
         return;
     }
     if (!member.yieldsFields) return;
@@ -119,18 +119,17 @@ void AppendQPropertyLine(const MemberSplit &member, const Texts &texts, Lines &q
     const std::u16string_view name = member.accessorName;
     const auto property = Cased(name, texts.firstLetter);
     if (member.readOnly) {
-        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member), u" ", property,
-                           u" READ ", texts.getterPrefix, Cased(name, texts.getterLetter),
-                           u" CONSTANT)");
+        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member), u" ", property, u" READ ",
+                           texts.getterPrefix, Cased(name, texts.getterLetter), u" CONSTANT)");
         return;
     }
     if (member.movedIn) {
         const std::u16string_view notify = texts.signal ? u" NOTIFY " : u"";
         const auto signal = texts.signal ? property : decltype(property){};
         const std::u16string_view changed = texts.signal ? u"Changed" : u"";
-        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member), u" ", property,
-                           u" READ ", texts.getterPrefix, Cased(name, texts.getterLetter), notify,
-                           signal, changed, u")");
+        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member), u" ", property, u" READ ",
+                           texts.getterPrefix, Cased(name, texts.getterLetter), notify, signal,
+                           changed, u")");
         return;
     }
     const std::u16string_view notify = texts.signal ? u" NOTIFY " : u"";

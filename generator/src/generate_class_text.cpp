@@ -291,8 +291,7 @@ private:
 
         if (reading) {
             // Every member is read and every name checked before anything is written.
-            ReadMemberDeclarations(run.cleanedDeclarations, *reading, memory.names,
-                                   memory.reading);
+            ReadMemberDeclarations(run.cleanedDeclarations, *reading, memory.names, memory.reading);
             CheckMemberNames(run.cleanedDeclarations, className, memory.reading.members,
                              NamingOf(texts));
             for (const ReadMember &member : memory.reading.members) {

@@ -123,9 +123,7 @@ StyleKey TypeListKey(std::string_view name) {
                 style.*member = std::move(decoded.text);
                 return std::nullopt;
             },
-            [](const GenerationStyle &style) {
-                return "'" + EncodeUtf8(style.*member) + "'";
-            }};
+            [](const GenerationStyle &style) { return "'" + EncodeUtf8(style.*member) + "'"; }};
 }
 
 std::optional<std::string> ReadIndentWidth(GenerationStyle &style, std::string_view value) {

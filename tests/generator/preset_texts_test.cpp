@@ -55,8 +55,8 @@ TEST(PresetTexts, EachPresetWritesWhatItsOptionsWriteThroughAnyOtherStyle) {
         sameOptions.preset =
             preset == StylePreset::Builder ? StylePreset::Qt : StylePreset::Builder;
         for (const std::u16string_view declarations :
-             {kDeclarations, std::u16string_view(u"int Count\r\nint *\r\nchar C"),
-              kCppDeclarations, kRefusedCpp}) {
+             {kDeclarations, std::u16string_view(u"int Count\r\nint *\r\nchar C"), kCppDeclarations,
+              kRefusedCpp}) {
             const RunResult constants = RunOf(declarations, GenerationStyle(preset));
             const RunResult prepared = RunOf(declarations, sameOptions);
             SCOPED_TRACE(static_cast<int>(preset));

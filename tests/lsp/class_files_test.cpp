@@ -388,8 +388,9 @@ TEST_F(LspClassFiles, ClassNameChangesNoPath) {
                                  {"className", className}}}}};
         const json answer = Ask("workspace/executeCommand", command);
         ASSERT_TRUE(answer.contains("error")) << answer.dump();
-        EXPECT_NE(answer["error"]["message"].get<std::string>().find("ne peut pas nommer une classe"),
-                  std::string::npos)
+        EXPECT_NE(
+            answer["error"]["message"].get<std::string>().find("ne peut pas nommer une classe"),
+            std::string::npos)
             << answer.dump();
         EXPECT_TRUE(Sent("workspace/applyEdit").empty());
     }

@@ -104,11 +104,11 @@ bool CutTokens(std::u16string_view text, std::vector<Token> &tokens, TokenError 
             std::size_t end = i + 1;
             while (end < text.size()) {
                 const char16_t d = text[end];
-                const bool sign = (d == u'+' || d == u'-') &&
-                                  (text[end - 1] == u'e' || text[end - 1] == u'E' ||
-                                   text[end - 1] == u'p' || text[end - 1] == u'P');
-                const bool separator = d == u'\'' && end + 1 < text.size() &&
-                                       IsWordCharacter(text[end + 1]);
+                const bool sign =
+                    (d == u'+' || d == u'-') && (text[end - 1] == u'e' || text[end - 1] == u'E' ||
+                                                 text[end - 1] == u'p' || text[end - 1] == u'P');
+                const bool separator =
+                    d == u'\'' && end + 1 < text.size() && IsWordCharacter(text[end + 1]);
                 if (!IsWordCharacter(d) && d != u'.' && !sign && !separator) break;
                 ++end;
             }
@@ -126,8 +126,9 @@ bool CutTokens(std::u16string_view text, std::vector<Token> &tokens, TokenError 
                    c != 0x7F) {
             add(TokenKind::Punctuation, i + 1);
         } else {
-            return fail(i, u"caractère non admis dans une déclaration hors des commentaires et "
-                           u"des chaînes");
+            return fail(i,
+                        u"caractère non admis dans une déclaration hors des commentaires et "
+                        u"des chaînes");
         }
     }
     return true;

@@ -44,6 +44,17 @@ bool TypeNames(std::u16string_view type, std::u16string_view name) noexcept {
     return false;
 }
 
+// The same name but for the case of its ASCII letters.
+bool SameLetters(std::u16string_view a, std::u16string_view b) noexcept {
+    const auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    };
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 struct NamedMember {
     std::size_t member;
     std::u16string_view role;
@@ -54,8 +65,9 @@ struct NamedMember {
 std::optional<std::u16string> ClassNameProblem(std::u16string_view className) {
     if (className.empty()) return u"le nom de la classe est vide";
     if (className.find(u"::") != std::u16string_view::npos)
-        return Quoted(className) + u" : un nom qualifié ne peut pas nommer la classe ici ; "
-                                   u"écrivez la classe dans son espace de noms";
+        return Quoted(className) +
+               u" : un nom qualifié ne peut pas nommer la classe ici ; "
+               u"écrivez la classe dans son espace de noms";
     if (!IsIdentifier(className) || IsKeyword(className))
         return Quoted(className) + u" ne peut pas nommer une classe C++";
     return std::nullopt;
@@ -76,8 +88,7 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
         // One name of the class's scope, written for this member.
         const auto claim = [&](std::u16string name, std::u16string_view roleName) {
             const std::u16string role(roleName);
-            if (IsKeyword(name))
-                refuse(role + u" " + Quoted(name) + u" serait un mot-clé de C++");
+            if (IsKeyword(name)) refuse(role + u" " + Quoted(name) + u" serait un mot-clé de C++");
             if (naming.qtObject && IsQtKeyword(name))
                 refuse(role + u" " + Quoted(name) + u" serait un mot-clé de Qt");
             if (naming.qtObject && IsQObjectMember(name))
@@ -85,9 +96,11 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
             if (name == className)
                 refuse(role + u" " + Quoted(name) + u" porterait le nom de la classe");
             if (TypeNames(member.accessorType, name))
-                refuse(role + u" " + Quoted(name) + u" porterait le nom d'un type de sa "
-                                                    u"déclaration");
-            const auto [at, added] = taken.try_emplace(std::move(name), NamedMember{index, roleName});
+                refuse(role + u" " + Quoted(name) +
+                       u" porterait le nom d'un type de sa "
+                       u"déclaration");
+            const auto [at, added] =
+                taken.try_emplace(std::move(name), NamedMember{index, roleName});
             if (!added) {
                 const std::u16string_view line =
                     at->second.member == index ? u"de ce membre" : u"d'un membre précédent";
@@ -95,9 +108,13 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
                        std::u16string(at->second.role) + u" " + std::u16string(line));
             }
         };
-        const std::u16string field = std::u16string(naming.fieldPrefix) + CasedText(n, naming.fieldLetter);
+        if (SameLetters(n, className))
+            refuse(u"un membre ne peut pas porter le nom de la classe " + Quoted(className));
+        const std::u16string field =
+            std::u16string(naming.fieldPrefix) + CasedText(n, naming.fieldLetter);
         claim(field, u"le champ");
-        claim(std::u16string(naming.getterPrefix) + CasedText(n, naming.getterLetter), u"le getter");
+        claim(std::u16string(naming.getterPrefix) + CasedText(n, naming.getterLetter),
+              u"le getter");
         if (!member.readOnly) {
             claim(std::u16string(naming.setterPrefix) + CasedText(n, naming.setterLetter),
                   u"le setter");
@@ -109,7 +126,8 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
             if (IsKeyword(parameter) || (naming.qtObject && IsQtKeyword(parameter)))
                 refuse(u"le paramètre du setter " + Quoted(parameter) + u" serait un mot-clé");
             if (naming.signal) claim(CasedText(n, naming.firstLetter) + u"Changed", u"le signal");
-            if (naming.bindable) claim(u"bindable" + CasedText(n, naming.afterWordLetter), u"l'accesseur liable");
+            if (naming.bindable)
+                claim(u"bindable" + CasedText(n, naming.afterWordLetter), u"l'accesseur liable");
             if (naming.beforeOnAfter)
                 for (const std::u16string_view event : {u"Before", u"On", u"After"})
                     claim(std::u16string(naming.fieldPrefix) + std::u16string(event) +
@@ -123,8 +141,9 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
             if (!IsIdentifier(property) || IsKeyword(property))
                 refuse(u"la propriété " + Quoted(property) + u" serait un mot-clé de C++");
             if (!properties.try_emplace(property, index).second)
-                refuse(u"la propriété " + Quoted(property) + u" porterait le nom de celle d'un "
-                                                             u"membre précédent");
+                refuse(u"la propriété " + Quoted(property) +
+                       u" porterait le nom de celle d'un "
+                       u"membre précédent");
         }
     }
 }
