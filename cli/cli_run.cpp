@@ -268,6 +268,24 @@ const char *const kVersionText =
     "Copyright (C) 2026 les développeurs de Brelvane\n"
     "Licence MIT : logiciel libre, fourni tel quel, sans aucune garantie.\n";
 
+// The lines that the style's split reads otherwise than C++, ten at most:
+// notes on standard error, which change neither the output nor the status.
+void WriteSplitNotes(std::u16string_view declarations, std::ostream &err) {
+    constexpr std::size_t kShownNotes = 10;
+    const std::vector<SplitMisreading> misreadings =
+        FindSplitMisreadings(declarations, kShownNotes);
+    for (std::size_t i = 0; i < misreadings.size() && i < kShownNotes; ++i) {
+        const SplitMisreading &m = misreadings[i];
+        err << kProgram << "note : ligne de déclaration " << m.line << " : ce style lit le type "
+            << Quoted(EncodeUtf8(m.splitType)) << " et le nom " << Quoted(EncodeUtf8(m.splitName))
+            << ", C++ le type " << Quoted(EncodeUtf8(m.cppType)) << " et le nom "
+            << Quoted(EncodeUtf8(m.cppName))
+            << " (« Declarations: Cpp » dans un .brelvane lit les déclarations comme C++)\n";
+    }
+    if (misreadings.size() > kShownNotes)
+        err << kProgram << "note : d'autres lignes encore sont lues ainsi\n";
+}
+
 int Fail(std::ostream &err, int code, const std::string &message) {
     err << kProgram << message << '\n';
     return code;
@@ -323,6 +341,8 @@ int RunCli(const std::vector<std::string> &args, std::istream &in, std::ostream 
         const DecodedInput declarations = ReadDeclarations(options.inputPath, in);
         if (declarations.error) return Fail(err, kExitUsageOrInputOutput, *declarations.error);
 
+        if (options.style.Declarations == DeclarationsStyle::Split)
+            WriteSplitNotes(declarations.text, err);
         GenerationRun run;
         try {
             WriteRun(options, declarations.text, run, output, source);

@@ -6,6 +6,7 @@
 #include "brelvane/exception.h"
 #include "brelvane/generate_class_text.h"
 #include "brelvane/generation_style.h"
+#include "brelvane/split_misreadings.h"
 #include "brelvane/style_file.h"
 #include "brelvane/text_edges.h"
 #include "brelvane/utf8.h"
