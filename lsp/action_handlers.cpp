@@ -178,18 +178,25 @@ json Server::CodeAction(const json &params) {
             text = RunInStyle(style.style, document, lines, scope.runClassName);
             if (text->failure) failure = std::move(text->failure);
         }
-        if (generating && failure) {
+        // A style that reads C++ refuses lines and class names that the
+        // others take: its action is told apart when no run of its own was made.
+        std::optional<GenerationFailure> refused;
+        if (generating && !failure && !text && style.style &&
+            style.style->Declarations == DeclarationsStyle::Cpp)
+            refused = FindGenerationFailure(document, lines, *style.style, scope.runClassName);
+        if (generating && (failure || refused)) {
+            const GenerationFailure &shown = failure ? *failure : *refused;
             // A client that cannot show a disabled action gets, once, an
             // action titled with the error, which shows it and marks the
             // line: never the clean-up alone, as if nothing had failed.
             if (client_.disabled && client_.codeActionLiterals) {
                 actions.push_back({{"title", title},
                                    {"kind", kCodeActionKind},
-                                   {"disabled", {{"reason", failure->Reason()}}}});
+                                   {"disabled", {{"reason", shown.Reason()}}}});
             } else if (!explained) {
                 explained = true;
                 actions.push_back(
-                    ExplanationAction(FailureTitle(*failure, scope.className), uri, lines.range));
+                    ExplanationAction(FailureTitle(shown, scope.className), uri, lines.range));
             }
             continue;
         }

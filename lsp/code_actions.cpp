@@ -167,4 +167,20 @@ std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &docum
     return std::nullopt;
 }
 
+std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &document,
+                                                       const DeclarationLines &lines,
+                                                       const GenerationStyle &style,
+                                                       std::u16string_view className) {
+    GenerationRun run;
+    try {
+        GenerateClassText(className, DeclarationsOf(document, lines), style, run,
+                          [](std::u16string_view) {});
+    } catch (const ERangeError &error) {
+        return FailureOf(error, lines, run);
+    } catch (const EDeclarationError &error) {
+        return FailureOf(error, lines);
+    }
+    return std::nullopt;
+}
+
 }  // namespace brelvane::lsp

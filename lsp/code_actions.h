@@ -88,4 +88,11 @@ ClassFilesText RunClassFilesAction(const GenerationStyle &style, const TextDocum
 std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &document,
                                                        const DeclarationLines &lines);
 
+// The same in a style that reads the declarations as C++, which refuses
+// lines and class names of its own.
+std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &document,
+                                                       const DeclarationLines &lines,
+                                                       const GenerationStyle &style,
+                                                       std::u16string_view className);
+
 }  // namespace brelvane::lsp
