@@ -822,6 +822,31 @@ TEST(LspCodeActions, FailingLinesDisableOrExplainTheGeneratingActions) {
     }
 }
 
+TEST(LspCodeActions, AStyleReadingCppRefusesItsOwnLinesOnly) {
+    // Line 3 is a static member: the split reads it, the Qt style refuses it.
+    const std::string text = "// head\nint Count;\nstatic int shared;\n";
+    for (const bool resolve : {false, true}) {
+        for (const bool disabled : {false, true}) {
+            SCOPED_TRACE(std::string(resolve ? "resolve" : "inline") +
+                         (disabled ? ", disabled" : ""));
+            const Session session =
+                RunServer(Initialize(Capabilities(false, resolve, disabled)) + Open(text) +
+                          CodeAction(1, RangeOf(1, 0, 3, 0)) + Shutdown());
+            const json actions = session.Answer(1)["result"];
+            ASSERT_EQ(actions.size(), 4u) << actions.dump();
+            for (const std::size_t i : {0u, 1u, 2u}) EXPECT_FALSE(actions[i].contains("disabled"));
+            EXPECT_EQ(actions[0]["title"], "Générer la classe TSample (C++Builder)");
+            const json &qt = actions[3];
+            const std::string shown = disabled ? qt["disabled"]["reason"].get<std::string>()
+                                               : qt["title"].get<std::string>();
+            EXPECT_NE(shown.find("« static »"), std::string::npos) << shown;
+            EXPECT_NE(shown.find("(ligne 3, colonne 1)"), std::string::npos) << shown;
+            EXPECT_FALSE(qt.contains("edit"));
+            if (!disabled) EXPECT_EQ(qt["command"]["command"], "brelvane.showFailure");
+        }
+    }
+}
+
 TEST(LspCodeActions, ResolveComputesTheSameEditLater) {
     const std::string text = "x\r\nint Count;\r\nTStrings* Items;\r\n";
     const Session inlined = RunServer(Initialize(Capabilities(true, false, false)) + Open(text) +
