@@ -111,6 +111,11 @@ TEST(ReadMemberDeclarations, ReadsTheFormsOfRealHeaders) {
         {u"int value GUARDED_BY(mutex_) = 0;", {u"int|value|int <> GUARDED_BY(mutex_) = 0|value"}},
         {u"unsigned flags : 3;", {u"unsigned|flags|unsigned <> : 3|value"}},
         {u"unsigned flags : 3 = 1;", {u"unsigned|flags|unsigned <> : 3 = 1|value"}},
+        {u"std::map<int, int> m = std::map<int, int>{}, n;",
+         {u"std::map<int, int>|m|std::map<int, int> <> = std::map<int, int>{}|",
+          u"std::map<int, int>|n|std::map<int, int> <>|"}},
+        {u"bool less = a < b, more = a > b;",
+         {u"bool|less|bool <> = a < b|value", u"bool|more|bool <> = a > b|value"}},
         {u"int a, *b = nullptr;", {u"int|a|int <>|value", u"int*|b|int *<> = nullptr|value"}},
         {u"int a; QString b; // both", {u"int|a|int <>|value", u"QString|b|QString <> // both|"}},
         // The marks of a field name, and Qt's lower-case runs.

@@ -419,8 +419,39 @@ private:
             if (Is(u")") || Is(u"]") || Is(u"}"))
                 Refuse(Here(), Quoted(Current()) + u" ne ferme rien");
             if (Is(u";")) RefuseUnexpected();
+            // "std::map<int, int>{}": a name's template arguments hold commas
+            // that do not end the declarator.
+            if (IsWord() && !IsKeyword(Current()) && Is(u"<", 1)) {
+                ++at_;
+                if (const std::optional<std::size_t> close = TemplateClose()) {
+                    at_ = *close + 1;
+                    continue;
+                }
+            }
             ++at_;
         }
+    }
+
+    // The index of the ">" that closes the "<" at the current token, when
+    // one does before the declaration ends; else nothing, and "<" compares.
+    std::optional<std::size_t> TemplateClose() const {
+        std::vector<char16_t> open;
+        for (std::size_t i = at_; i < tokens_.size(); ++i) {
+            const std::u16string_view t = TextOf(tokens_[i]);
+            const char16_t c = t.size() == 1 ? t[0] : u'\0';
+            if (c == u'<' || c == u'(' || c == u'[' || c == u'{') {
+                open.push_back(c == u'<' ? u'>' : c == u'(' ? u')' : c == u'[' ? u']' : u'}');
+            } else if (c == u'>' || c == u')' || c == u']' || c == u'}') {
+                // A bracket closed out of turn: the "<" was a comparison.
+                if (open.empty() || open.back() != c) return std::nullopt;
+                open.pop_back();
+                if (open.empty()) return i;
+            } else if (c == u';' || (c == u'=' && open.size() == 1)) {
+                // Template arguments hold no assignment: "a < b, c = a > b" compares.
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
     }
 
     void AddMember(const TypeTokens &type, const std::vector<PointerMark> &pointers, bool isMutable,
