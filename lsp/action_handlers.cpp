@@ -96,11 +96,14 @@ json Server::MakeWorkspaceEdit(const std::string &uri, const TextDocument &docum
     return edit;
 }
 
-json Server::ExplanationAction(const std::string &title, const std::string &uri,
-                               const Range &range) const {
+json Server::ExplanationAction(const std::string &title, const std::string &uri, const Range &range,
+                               std::optional<ActionKind> refusingAction) const {
+    json argument = {{"uri", uri}, {"range", ToJson(range)}};
+    // The failure of a style that reads C++ is told again in that style.
+    if (refusingAction) argument["style"] = ActionWireName(*refusingAction);
     json command = {{"title", title},
                     {"command", kShowFailureCommand},
-                    {"arguments", json::array({{{"uri", uri}, {"range", ToJson(range)}}})}};
+                    {"arguments", json::array({std::move(argument)})}};
     if (!client_.codeActionLiterals) return command;
     return {{"title", title}, {"kind", kCodeActionKind}, {"command", std::move(command)}};
 }
@@ -173,16 +176,17 @@ json Server::CodeAction(const json &params) {
         std::optional<ActionText> text;
         // The two files come after the other generating actions, whose run
         // has told whether the lines fail.
+        // A style that reads C++ refuses lines and class names that the
+        // others take: its failure is its own, and the others' actions stand.
+        const bool readsCpp =
+            generating && style.style && style.style->Declarations == DeclarationsStyle::Cpp;
+        std::optional<GenerationFailure> refused;
         if (generating && !twoFiles && !failure && client_.codeActionLiterals &&
             !client_.resolveEdit) {
             text = RunInStyle(style.style, document, lines, scope.runClassName);
-            if (text->failure) failure = std::move(text->failure);
+            if (text->failure) (readsCpp ? refused : failure) = std::move(text->failure);
         }
-        // A style that reads C++ refuses lines and class names that the
-        // others take: its action is told apart when no run of its own was made.
-        std::optional<GenerationFailure> refused;
-        if (generating && !failure && !text && style.style &&
-            style.style->Declarations == DeclarationsStyle::Cpp)
+        if (readsCpp && !failure && !text)
             refused = FindGenerationFailure(document, lines, *style.style, scope.runClassName);
         if (generating && (failure || refused)) {
             const GenerationFailure &shown = failure ? *failure : *refused;
@@ -195,8 +199,9 @@ json Server::CodeAction(const json &params) {
                                    {"disabled", {{"reason", shown.Reason()}}}});
             } else if (!explained) {
                 explained = true;
-                actions.push_back(
-                    ExplanationAction(FailureTitle(shown, scope.className), uri, lines.range));
+                actions.push_back(ExplanationAction(FailureTitle(shown, scope.className), uri,
+                                                    lines.range,
+                                                    failure ? std::nullopt : std::optional(kind)));
             }
             continue;
         }
@@ -277,7 +282,14 @@ json Server::ExecuteCommand(const json &params) {
         InvalidParams("arguments attendus : [{uri, range}]");
     const json &argument = arguments[0];
     if (command == kShowFailureCommand) {
-        ShowFailure(StringMember(argument, "uri"), ReadRange(argument));
+        std::optional<ActionKind> refusingAction;
+        if (Find(argument, "style")) {
+            const std::string style = StringMember(argument, "style");
+            refusingAction = ParseActionWireName(style);
+            if (!refusingAction || *refusingAction == ActionKind::CleanDeclarations)
+                InvalidParams("style inconnu : " + style);
+        }
+        ShowFailure(StringMember(argument, "uri"), ReadRange(argument), refusingAction);
         return nullptr;
     }
     ActionKind kind = ActionKind::CleanDeclarations;

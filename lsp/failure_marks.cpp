@@ -2,6 +2,10 @@
 // on its line until the block no longer fails.
 #include <nlohmann/json.hpp>
 
+#include "action_styles.h"
+#include "brelvane/utf8.h"
+#include "code_actions.h"
+#include "project_style.h"
 #include "server.h"
 
 namespace brelvane::lsp {
@@ -14,7 +18,21 @@ void Server::ShowMessage(int type, const std::string &message) {
               {"params", {{"type", type}, {"message", message}}}});
 }
 
-void Server::ShowFailure(const std::string &uri, const Range &range) {
+std::optional<GenerationFailure> Server::FailureOf(const std::string &uri,
+                                                   const TextDocument &document,
+                                                   const DeclarationLines &lines,
+                                                   std::u16string_view className,
+                                                   std::optional<ActionKind> refusingAction) const {
+    if (refusingAction) {
+        const ActionStyle style = StyleOfAction(*refusingAction, FindProjectStyle(uri));
+        if (style.style && style.style->Declarations == DeclarationsStyle::Cpp)
+            return FindGenerationFailure(document, lines, *style.style, className);
+    }
+    return FindGenerationFailure(document, lines);
+}
+
+void Server::ShowFailure(const std::string &uri, const Range &range,
+                         std::optional<ActionKind> refusingAction) {
     if (const std::string *reason = documents_.UnusableReason(uri)) {
         ShowMessage(1, "Document inutilisable : " + *reason);
         return;
@@ -22,7 +40,7 @@ void Server::ShowFailure(const std::string &uri, const Range &range) {
     const ActionScope scope = FindScope(uri, range, PastEnd::Clamp, std::nullopt);
     if (!scope.lines) InvalidParams("étendue vide");
     const std::optional<GenerationFailure> failure =
-        FindGenerationFailure(scope.document, *scope.lines);
+        FailureOf(uri, scope.document, *scope.lines, scope.runClassName, refusingAction);
     const std::string text = failure ? FailureTitle(*failure, scope.className)
                                      : "La classe " + scope.className + " se génère sans erreur";
     ShowMessage(failure ? 1 : 3, text);
@@ -33,8 +51,8 @@ void Server::ShowFailure(const std::string &uri, const Range &range) {
     // The range's end line is the line after the block when it ends at its start.
     std::size_t lastLine = static_cast<std::size_t>(scope.lines->range.end.line);
     if (scope.lines->range.end.character == 0 && lastLine > scope.lines->firstLine) --lastLine;
-    failureMarks_.insert_or_assign(uri,
-                                   FailureMark{scope.lines->firstLine, lastLine, failure->line});
+    failureMarks_.insert_or_assign(
+        uri, FailureMark{scope.lines->firstLine, lastLine, failure->line, refusingAction});
     PublishMark(uri, failure);
 }
 
@@ -52,8 +70,9 @@ void Server::RecheckFailure(const std::string &uri, const std::vector<LineChange
         const std::size_t start = document.LineStart(mark.firstLine);
         const std::size_t end = document.LineStart(mark.lastLine + 1);
         if (start < end)
-            failure = FindGenerationFailure(
-                document, FindDeclarationLines(document, start, end, client_.positionEncoding));
+            failure = FailureOf(
+                uri, document, FindDeclarationLines(document, start, end, client_.positionEncoding),
+                DecodeUtf8(ClassNameOfUri(uri)).text, mark.refusingAction);
     } catch (const RequestError &) {
         // A closed document fails no more.
     }

@@ -57,6 +57,9 @@ private:
         std::size_t firstLine = 0;
         std::size_t lastLine = 0;
         std::size_t markedLine = 0;
+        // The action whose style reads C++ and refused the lines, or none:
+        // the lines fail in every style.
+        std::optional<ActionKind> refusingAction;
     };
     std::map<std::string, FailureMark, std::less<>> failureMarks_;
     // The fault of a style file last shown to the user; empty when none is.
@@ -95,10 +98,17 @@ private:
     // The failure of the lines of `range`, in failure_marks.cpp: shown with
     // window/showMessage, and its line marked with a diagnostic until the
     // lines no longer fail.
-    void ShowFailure(const std::string &uri, const Range &range);
+    void ShowFailure(const std::string &uri, const Range &range,
+                     std::optional<ActionKind> refusingAction);
+    // Why the lines fail: in the style of `refusingAction` when there is one.
+    std::optional<GenerationFailure> FailureOf(const std::string &uri, const TextDocument &document,
+                                               const DeclarationLines &lines,
+                                               std::u16string_view className,
+                                               std::optional<ActionKind> refusingAction) const;
     // The action, titled `title`, that runs ShowFailure on the lines of `range`.
     nlohmann::json ExplanationAction(const std::string &title, const std::string &uri,
-                                     const Range &range) const;
+                                     const Range &range,
+                                     std::optional<ActionKind> refusingAction = {}) const;
     void ShowMessage(int type, const std::string &message);
     // Shows the fault of the document's style file, once for each new one.
     void ShowStyleFileError(const std::optional<ProjectStyle> &project);

@@ -18,7 +18,7 @@ using testing::Printable;
 using testing::Utf8;
 
 // The lists of a style, as the run reads them.
-const std::vector<std::u16string> kValueTypes = {u"Color"};
+const std::vector<std::u16string> kValueTypes = {u"Color", u"QMap<QString,Color>"};
 const std::vector<std::u16string> kNoEqualityTypes = {u"Callback"};
 
 CppReadingRules QtRules() { return {u"m_", true, true, false, kValueTypes, kNoEqualityTypes}; }
@@ -105,9 +105,12 @@ TEST(ReadMemberDeclarations, ReadsTheFormsOfRealHeaders) {
           u"unguarded"}},
         {u"Callback onDone", {u"Callback|onDone|Callback <>|unguarded"}},
         {u"Color color", {u"Color|color|Color <>|value"}},
+        {u"QMap<QString,  Color> palette",
+         {u"QMap<QString, Color>|palette|QMap<QString, Color> <>|value"}},
         {u"mutable int hits", {u"int|hits|mutable int <>|value"}},
         {u"[[no_unique_address]] Empty empty;", {u"Empty|empty|[[no_unique_address]] Empty <>|"}},
         {u"alignas(16) float lanes", {u"float|lanes|alignas(16) float <>|value fuzzy"}},
+        {u"int unused [[maybe_unused]];", {u"int|unused|int <> [[maybe_unused]]|value"}},
         {u"int value GUARDED_BY(mutex_) = 0;", {u"int|value|int <> GUARDED_BY(mutex_) = 0|value"}},
         {u"unsigned flags : 3;", {u"unsigned|flags|unsigned <> : 3|value"}},
         {u"unsigned flags : 3 = 1;", {u"unsigned|flags|unsigned <> : 3 = 1|value"}},
@@ -272,7 +275,8 @@ TEST(GenerateClassText, CppStylesRefuseNamesThatCollideOrCannotBeWritten) {
         std::size_t line, column;
         std::string reason;
     } cases[] = {
-        {u"TSample", u"int count;\nint Count;", 2, 5, "porterait le nom"},
+        {u"TSample", u"int count;\nint Count;", 2, 5,
+         "le champ « m_count » porterait le nom du champ d'un membre précédent"},
         {u"TSample", u"int count;\nint m_count;", 2, 5, "porterait le nom"},
         {u"TSample", u"int value;\nint setValue;", 2, 5, "porterait le nom"},
         {u"TSample", u"QObject *parent;", 1, 10, "masquerait QObject::parent"},

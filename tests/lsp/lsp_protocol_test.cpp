@@ -842,7 +842,17 @@ TEST(LspCodeActions, AStyleReadingCppRefusesItsOwnLinesOnly) {
             EXPECT_NE(shown.find("« static »"), std::string::npos) << shown;
             EXPECT_NE(shown.find("(ligne 3, colonne 1)"), std::string::npos) << shown;
             EXPECT_FALSE(qt.contains("edit"));
-            if (!disabled) EXPECT_EQ(qt["command"]["command"], "brelvane.showFailure");
+            if (disabled) continue;
+            // Its command tells the failure again in the Qt style, and marks line 3.
+            EXPECT_EQ(qt["command"]["command"], "brelvane.showFailure");
+            const Session explained =
+                RunServer(Initialize(Capabilities(false, resolve, disabled)) + Open(text) +
+                          Request(2, "workspace/executeCommand", qt["command"]) + Shutdown());
+            ASSERT_EQ(explained.Sent("window/showMessage").size(), 1u);
+            EXPECT_EQ(explained.Sent("window/showMessage")[0]["params"]["message"], qt["title"]);
+            const std::vector<json> marks = explained.Sent("textDocument/publishDiagnostics");
+            ASSERT_EQ(marks.size(), 1u);
+            EXPECT_EQ(marks[0]["params"]["diagnostics"][0]["range"]["start"]["line"], 2);
         }
     }
 }

@@ -354,7 +354,7 @@ private:
             Refuse(name.offset,
                    u"une déclaration de fonction n'est pas une déclaration de membre "
                    u"de données");
-        if (Is(u"["))
+        if (Is(u"[") && !Is(u"[", 1))
             Refuse(Here(), u"un tableau C ne se copie pas ni ne s'affecte : écrivez std::array");
 
         // After the name: annotations, a bit-field's width, an initialiser.
@@ -567,8 +567,13 @@ bool HasTopLevelComma(std::u16string_view type) noexcept {
     return depth != 0;
 }
 
-bool Listed(std::span<const std::u16string> list, std::u16string_view type) noexcept {
-    return std::find(list.begin(), list.end(), type) != list.end();
+// Whether a style's list names the type; the list's names are kept without
+// their spaces, and so is the type compared.
+bool Listed(std::span<const std::u16string> list, std::u16string_view type) {
+    if (list.empty()) return false;
+    std::u16string bare(type);
+    std::erase(bare, u' ');
+    return std::find(list.begin(), list.end(), bare) != list.end();
 }
 
 void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<PointerMark> &pointers,

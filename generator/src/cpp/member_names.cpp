@@ -55,6 +55,12 @@ bool SameLetters(std::u16string_view a, std::u16string_view b) noexcept {
     return true;
 }
 
+// "du champ", "de la propriété", "de l'événement": the role after "le nom".
+std::u16string OfRole(std::u16string_view role) {
+    if (role.starts_with(u"le ")) return u"du " + std::u16string(role.substr(3));
+    return u"de " + std::u16string(role);
+}
+
 struct NamedMember {
     std::size_t member;
     std::u16string_view role;
@@ -104,8 +110,8 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
             if (!added) {
                 const std::u16string_view line =
                     at->second.member == index ? u"de ce membre" : u"d'un membre précédent";
-                refuse(role + u" " + Quoted(at->first) + u" porterait le nom de " +
-                       std::u16string(at->second.role) + u" " + std::u16string(line));
+                refuse(role + u" " + Quoted(at->first) + u" porterait le nom " +
+                       OfRole(at->second.role) + u" " + std::u16string(line));
             }
         };
         if (SameLetters(n, className))
