@@ -40,6 +40,10 @@ const char *const kUsage =
     "joint par « = » (--class=NOM). Une option longue s'abrège tant que\n"
     "l'abréviation n'en désigne qu'une (--cla, --st).\n"
     "\n"
+    "Le style qt lit les déclarations comme du C++ (initialiseurs, commentaires,\n"
+    "plusieurs par ligne) et refuse, avec la ligne et la colonne, ce qui n'a pas\n"
+    "d'accesseurs : membres static, références, tableaux C, fonctions...\n"
+    "\n"
     "Un FICHIER ordinaire n'est remplacé, en gardant ses droits, qu'une fois toute\n"
     "la génération réussie. Un lien symbolique reste un lien : le fichier qu'il\n"
     "désigne est écrit. Un tube, un périphérique ou une socket est écrit sur place,\n"
@@ -51,8 +55,10 @@ const char *const kUsage =
     "garde son contenu et le message le dit. Sans --source, un style en\n"
     "Definitions: SourceFile écrit l'en-tête puis le source dans la sortie.\n"
     "\n"
-    "Codes de sortie : 0 réussite ; 1 erreur de génération ou mémoire insuffisante ;\n"
-    "2 erreur d'utilisation, de lecture, d'encodage ou d'écriture.\n";
+    "Codes de sortie : 0 réussite ; 1 erreur de génération (dont une déclaration\n"
+    "refusée) ou mémoire insuffisante ; 2 erreur d'utilisation (dont un nom de\n"
+    "classe que le style qt ne peut pas prendre), de lecture, d'encodage ou\n"
+    "d'écriture.\n";
 
 namespace {
 
