@@ -153,7 +153,7 @@ local function run_case(eol, encoding, variant, action)
 
   -- Ranged changes: one inside a line after the clef, one that adds a line.
   vim.api.nvim_buf_set_text(bufnr, 5, #'/* 𝄞 */ char **', 5, #'/* 𝄞 */ char **Buf', { 'Buffer' })
-  vim.api.nvim_buf_set_lines(bufnr, 6, 6, false, { 'TList* Children;' })
+  vim.api.nvim_buf_set_lines(bufnr, 6, 6, false, { 'TList* Parts;' })
   vim.api.nvim_buf_set_text(bufnr, 0, #'// 𝄞 ', 0, #'// 𝄞 Déclarations', { 'Membres' })
 
   local first, last = 3, 8 -- 0-based, the end line excluded
@@ -162,6 +162,8 @@ local function run_case(eol, encoding, variant, action)
   local actions = code_actions(client, bufnr, first, last)
   local offered = variant == 'document_changes' and 5 or 4
   check(#actions == offered, name .. ': ' .. offered .. ' actions, not ' .. #actions)
+  local qt = find_action(actions, titles.qt)
+  check(qt ~= nil and qt.disabled == nil, name .. ': the Qt action is offered: ' .. vim.inspect(qt))
   local chosen = find_action(actions, titles[action])
   check(chosen ~= nil, name .. ': action ' .. titles[action])
   if chosen then
