@@ -20,9 +20,10 @@
     (setq brelvane-failures (1+ brelvane-failures))
     (message "FAIL: %s" (apply #'format message arguments))))
 
+;; Declarations from line 4 on, which C++ reads too; the clef is in comments.
 (defconst brelvane-original
   '("// 𝄞 Déclarations" "#pragma once" "" "int  Count;" "TStrings * Items;"
-    "char **𝄞Buf;" "unsigned int Size" "// fin 𝄞"))
+    "/* 𝄞 */ char **Buf;" "unsigned int Size" "// fin 𝄞"))
 
 (defconst brelvane-titles
   '((builder . "Générer la classe TSample (C++Builder)")
@@ -46,6 +47,13 @@
   (with-timeout (10 nil)
     (while (not (funcall condition)) (accept-process-output nil 0.02))
     t))
+
+(defconst brelvane-qt-title "Générer la classe TSample (Qt)")
+
+;; The reason of the Qt style's refusal of a line that C++ does not read, as
+;; line 2 of the block of `brelvane-refused-case'.
+(defconst brelvane-refused-reason
+  "caractère non admis dans une déclaration hors des commentaires et des chaînes (ligne 2, colonne 8)")
 
 (defvar brelvane-send-changes #'ignore
   "Sends the buffer's changes to the server, for a client that waits.")
@@ -77,6 +85,18 @@ diagnostics) gives line 2 until the line is fixed."
   (brelvane-check (brelvane-wait (lambda () (null (funcall marked-lines))))
                   "%s: the fixed line is no longer marked: %S" name (funcall marked-lines)))
 
+(defun brelvane-refused-case (line pick titles)
+  "A block whose line 2, LINE, the split styles read and C++ refuses: PICK
+(as in `brelvane-failing-case') offers exactly TITLES, and the clean-up,
+picked, still runs."
+  (erase-buffer)
+  (insert "int Count;\n" line "\n")
+  (funcall brelvane-send-changes)
+  (set-mark (point-min))
+  (goto-char (point-max))
+  (activate-mark)
+  (funcall pick (alist-get 'cleaned brelvane-titles) titles))
+
 (defun brelvane-read-bytes (path)
   (with-temp-buffer
     (set-buffer-multibyte nil)
@@ -91,19 +111,22 @@ diagnostics) gives line 2 until the line is fixed."
   (mapconcat (lambda (line) (concat line separator)) lines ""))
 
 (defun brelvane-cli-output (lines action separator)
-  "brelvane-cli's output for LINES, as bytes."
-  (let ((declarations (concat brelvane-folder "declarations.txt")))
+  "brelvane-cli's output for LINES, as bytes: its standard output, without
+the notes it writes on standard error."
+  (let ((declarations (concat brelvane-folder "declarations.txt"))
+        (errors (concat brelvane-folder "cli-errors.txt")))
     (brelvane-write-bytes declarations (brelvane-join lines separator))
     (with-temp-buffer
       (set-buffer-multibyte nil)
       (let* ((coding-system-for-read 'binary)
-             (code (apply #'call-process brelvane-cli nil t nil
+             (code (apply #'call-process brelvane-cli nil (list t errors) nil
                           (append (list "--class" "TSample" "--eol"
                                         (if (equal separator "\r\n") "crlf" "lf"))
                                   (if (eq action 'cleaned) '("--cleaned")
                                     (list "--style" (symbol-name action)))
                                   (list declarations)))))
-        (brelvane-check (eq code 0) "brelvane-cli runs: %s" (buffer-string))
+        (brelvane-check (eq code 0) "brelvane-cli runs: %s%s" (buffer-string)
+                        (brelvane-read-bytes errors))
         (buffer-string)))))
 
 (defun brelvane-lines ()
@@ -120,7 +143,7 @@ diagnostics) gives line 2 until the line is fixed."
   (delete-region (match-beginning 0) (match-end 0))
   (insert "Buffer")
   (goto-char (brelvane-line-position 6))
-  (insert "TList* Children;\n")
+  (insert "TList* Parts;\n")
   (goto-char (point-min))
   (search-forward "Déclarations")
   (delete-region (match-beginning 0) (match-end 0))

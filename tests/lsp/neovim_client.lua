@@ -28,14 +28,15 @@ local function write_file(path, bytes)
 end
 
 -- The lines of the file before the changes; line 4 (1-based) onwards are
--- declarations, the clef makes UTF-8, UTF-16 and UTF-32 columns differ.
+-- declarations, which C++ reads too; the clef, in comments, makes UTF-8,
+-- UTF-16 and UTF-32 columns differ.
 local original = {
   '// 𝄞 Déclarations',
   '#pragma once',
   '',
   'int  Count;',
   'TStrings * Items;',
-  'char **𝄞Buf;',
+  '/* 𝄞 */ char **Buf;',
   'unsigned int Size',
   '// fin 𝄞',
 }
@@ -45,7 +46,15 @@ local titles = {
   standard = 'Générer la classe TSample (Standard)',
   cleaned = 'Nettoyer les déclarations',
   failure = "Impossible de générer la classe TSample : Erreur de vérification d'étendue (ligne 2)",
+  qt = 'Générer la classe TSample (Qt)',
+  files = 'Générer TSample.h et TSample.cpp',
 }
+
+-- A line that the split styles read and C++ refuses, and the reason of the
+-- Qt style's refusal once it is line 2 of the block.
+local refused_line = 'char **𝄞Buf;'
+local refused_reason =
+  'caractère non admis dans une déclaration hors des commentaires et des chaînes (ligne 2, colonne 8)'
 
 -- The capabilities of Neovim itself (resolve, changes) and the other form
 -- (documentChanges, disabled actions, no resolve); 'resolve' is Neovim's with
@@ -105,6 +114,17 @@ local function find_action(actions, title)
   return nil
 end
 
+-- The standard output of a brelvane-cli command; its notes on standard
+-- error are no part of the text.
+local function cli_stdout(command, what)
+  local errors = folder .. '/cli-errors.txt'
+  local line = table.concat(vim.tbl_map(vim.fn.shellescape, command), ' ')
+      .. ' 2>' .. vim.fn.shellescape(errors)
+  local output = vim.fn.system(line)
+  check(vim.v.shell_error == 0, what .. ': ' .. output .. read_file(errors))
+  return output
+end
+
 -- brelvane-cli's output for the declaration lines as the file holds them.
 local function cli_output(lines, action, eol)
   local declarations = folder .. '/declarations.txt'
@@ -117,9 +137,7 @@ local function cli_output(lines, action, eol)
     vim.list_extend(command, { '--style', action })
   end
   table.insert(command, declarations)
-  local output = vim.fn.system(command)
-  check(vim.v.shell_error == 0, 'brelvane-cli runs: ' .. output)
-  return output
+  return cli_stdout(command, 'brelvane-cli runs')
 end
 
 local function run_case(eol, encoding, variant, action)
@@ -134,8 +152,8 @@ local function run_case(eol, encoding, variant, action)
   local client, exited = start(bufnr, variant, encoding)
 
   -- Ranged changes: one inside a line after the clef, one that adds a line.
-  vim.api.nvim_buf_set_text(bufnr, 5, #'char **𝄞', 5, #'char **𝄞Buf', { 'Buffer' })
-  vim.api.nvim_buf_set_lines(bufnr, 6, 6, false, { 'TList* Children;' })
+  vim.api.nvim_buf_set_text(bufnr, 5, #'/* 𝄞 */ char **', 5, #'/* 𝄞 */ char **Buf', { 'Buffer' })
+  vim.api.nvim_buf_set_lines(bufnr, 6, 6, false, { 'TList* Parts;' })
   vim.api.nvim_buf_set_text(bufnr, 0, #'// 𝄞 ', 0, #'// 𝄞 Déclarations', { 'Membres' })
 
   local first, last = 3, 8 -- 0-based, the end line excluded
@@ -144,6 +162,8 @@ local function run_case(eol, encoding, variant, action)
   local actions = code_actions(client, bufnr, first, last)
   local offered = variant == 'document_changes' and 5 or 4
   check(#actions == offered, name .. ': ' .. offered .. ' actions, not ' .. #actions)
+  local qt = find_action(actions, titles.qt)
+  check(qt ~= nil and qt.disabled == nil, name .. ': the Qt action is offered: ' .. vim.inspect(qt))
   local chosen = find_action(actions, titles[action])
   check(chosen ~= nil, name .. ': action ' .. titles[action])
   if chosen then
@@ -166,6 +186,28 @@ local function run_case(eol, encoding, variant, action)
     local saved = read_file(path)
     check(saved == expected, name .. ': saved file\n' .. saved .. '\nexpected\n' .. expected)
   end
+
+  -- A line that C++ refuses: the Qt style's actions are disabled with the
+  -- reason, or their resolve answers it; the split styles' stay.
+  vim.api.nvim_buf_set_lines(bufnr, 0, -1, true, { 'int Count;', refused_line })
+  local refused = code_actions(client, bufnr, 0, 2)
+  check(#refused == offered, name .. ': a refused line offers ' .. offered .. ' actions, not ' .. #refused)
+  for _, candidate in ipairs(refused) do
+    local qt = candidate.title == titles.qt or candidate.title == titles.files
+    if variant == 'document_changes' then
+      check(qt == (candidate.disabled ~= nil), name .. ': refused line, disabled ' .. candidate.title)
+      check(not qt or (candidate.disabled and candidate.disabled.reason == refused_reason),
+            name .. ': the reason of ' .. candidate.title .. ' is C++\'s: ' .. vim.inspect(candidate.disabled))
+    elseif qt then
+      local resolved = client.request_sync('codeAction/resolve', candidate, 10000, bufnr)
+      check(resolved and resolved.err and not resolved.result
+                and resolved.err.message == refused_reason,
+            name .. ': the resolve of ' .. candidate.title .. ' answers C++\'s reason: ' .. vim.inspect(resolved))
+    else
+      check(candidate.disabled == nil, name .. ': refused line, ' .. candidate.title .. ' stays')
+    end
+  end
+  check(find_action(refused, titles.qt) ~= nil, name .. ': refused line, the Qt action is there')
 
   -- A failing block: the generating actions are disabled, or one action
   -- titled with the error takes their place; the clean-up stays.
@@ -192,15 +234,14 @@ end
 
 -- brelvane-cli's two files of the qt style for the declaration lines, in a
 -- folder of their own: the header's text and the source's.
-local function cli_files(lines, eol, class_name)
+local function cli_files(lines, eol)
   local dir = folder .. '/cli-files'
   vim.fn.mkdir(dir, 'p')
   local separator = eol == 'dos' and '\r\n' or '\n'
   write_file(dir .. '/declarations.txt', table.concat(lines, separator) .. separator)
-  local output = vim.fn.system({ cli, '--style=qt', '--class', class_name, '--eol',
-                                 eol == 'dos' and 'crlf' or 'lf', '-o', dir .. '/TSample.h',
-                                 '--source', dir .. '/TSample.cpp', dir .. '/declarations.txt' })
-  check(vim.v.shell_error == 0, 'brelvane-cli writes two files: ' .. output)
+  cli_stdout({ cli, '--style=qt', '--class', 'TSample', '--eol', eol == 'dos' and 'crlf' or 'lf',
+               '-o', dir .. '/TSample.h', '--source', dir .. '/TSample.cpp', dir .. '/declarations.txt' },
+             'brelvane-cli writes two files')
   return read_file(dir .. '/TSample.h'), read_file(dir .. '/TSample.cpp')
 end
 
@@ -210,8 +251,8 @@ end
 -- file; an existing source keeps its bytes and gets the definitions at its
 -- end. `kept` is the existing source, nil for none; one without a final
 -- break ends with a clef, so that its end counts differently in each
--- encoding. With 'resolve', the class name of the action's data holds "../"
--- and "/", which changes the texts and no path.
+-- encoding. With 'resolve', the action's data with a class name that holds
+-- "../" and "/" is refused first, and nothing is written anywhere.
 local function files_case(eol, encoding, variant, kept)
   local name = string.format('files, %s, %s, %s, %s', eol, encoding, variant, vim.inspect(kept))
   local dir = string.format('%s/files-%s-%s-%s-%s/src', folder, eol, encoding, variant,
@@ -229,19 +270,30 @@ local function files_case(eol, encoding, variant, kept)
   local client, exited = start(bufnr, variant, encoding)
   local actions = code_actions(client, bufnr, 0, #declarations)
   check(#actions == 5, name .. ': five actions, not ' .. #actions)
-  local chosen = find_action(actions, 'Générer TSample.h et TSample.cpp')
+  local chosen = find_action(actions, titles.files)
   check(chosen ~= nil, name .. ': the two-file action is offered')
-  local class_name = 'TSample'
   if chosen and not chosen.edit then
-    class_name = '../../evil/TSample'
-    chosen.data.className = class_name
+    check(chosen.data ~= nil, name .. ': an action to resolve carries its data')
+    local tampered = vim.deepcopy(chosen)
+    tampered.data.className = '../../evil/TSample'
+    local files_before = vim.fn.globpath(folder, '**', true, true)
+    local header_before = read_file(dir .. '/TSample.h')
+    local answer = client.request_sync('codeAction/resolve', tampered, 10000, bufnr)
+    check(answer and answer.err and not answer.result
+              and answer.err.message:find('ne peut pas nommer une classe', 1, true),
+          name .. ': a class name with a path is refused: ' .. vim.inspect(answer))
+    check(vim.deep_equal(vim.fn.globpath(folder, '**', true, true), files_before),
+          name .. ': the refused action creates no file')
+    check(read_file(dir .. '/TSample.h') == header_before
+              and (not kept or read_file(dir .. '/TSample.cpp') == kept),
+          name .. ': the refused action changes no file')
     local resolved = client.request_sync('codeAction/resolve', chosen, 10000, bufnr)
     chosen = resolved and resolved.result or chosen
   end
   if chosen and chosen.edit then
     vim.lsp.util.apply_workspace_edit(chosen.edit, client.offset_encoding)
     vim.cmd('silent wall')
-    local header, source = cli_files(declarations, eol, class_name)
+    local header, source = cli_files(declarations, eol)
     check(read_file(dir .. '/TSample.h') == header, name .. ': the header is brelvane-cli\'s')
     local expected = source
     if kept then

@@ -33,8 +33,12 @@ let s:titles = {
 \   'cleaned': 'Nettoyer les déclarations',
 \   'failure': "Impossible de générer la classe TSample : Erreur de vérification d'étendue (ligne 2)",
 \}
+" Declarations from line 4 on, which C++ reads too; the clef is in comments.
 let s:original = ['// 𝄞 Déclarations', '#pragma once', '', 'int  Count;',
-\   'TStrings * Items;', 'char **𝄞Buf;', 'unsigned int Size', '// fin 𝄞']
+\   'TStrings * Items;', '/* 𝄞 */ char **Buf;', 'unsigned int Size', '// fin 𝄞']
+" The reason of the Qt style's refusal of a line that C++ does not read, as
+" line 2 of the block of s:RefusedCase.
+let s:refused_reason = 'caractère non admis dans une déclaration hors des commentaires et des chaînes (ligne 2, colonne 8)'
 
 " ALE asks for the number of the action at its prompt: the one titled
 " s:wanted is typed, and the offered titles are kept. ALE's own file is read
@@ -70,15 +74,18 @@ function! s:CheckLines(name, saved, expected) abort
   \   strtrans(get(a:expected, l:line, '(none)'))))
 endfunction
 
-" brelvane-cli's output for the lines, as the lines readfile() gives.
+" brelvane-cli's output for the lines, as the lines readfile() gives: its
+" standard output, without the notes it writes on standard error.
 function! s:CliOutput(lines, action, eol) abort
   let l:declarations = $TEST_FOLDER . '/declarations.txt'
   let l:separator = a:eol is# 'dos' ? "\r" : ''
   call writefile(map(copy(a:lines), 'v:val . l:separator') + [''], l:declarations, 'b')
   let l:command = [$BRELVANE_CLI, '--class', 'TSample', '--eol', a:eol is# 'dos' ? 'crlf' : 'lf']
   let l:command += a:action is# 'cleaned' ? ['--cleaned'] : ['--style', a:action]
-  let l:output = system(join(map(l:command + [l:declarations], 'shellescape(v:val)')))
-  call s:Check(v:shell_error == 0, 'brelvane-cli runs: ' . l:output)
+  let l:errors = $TEST_FOLDER . '/cli-errors.txt'
+  let l:output = system(join(map(l:command + [l:declarations], 'shellescape(v:val)'))
+  \   . ' 2>' . shellescape(l:errors))
+  call s:Check(v:shell_error == 0, 'brelvane-cli runs: ' . l:output . join(readfile(l:errors), "\n"))
   return l:output
 endfunction
 
@@ -129,6 +136,17 @@ function! s:FailingCase(name) abort
   \   a:name . ': the fixed line is no longer marked: ' . string(s:MarkedLines()))
 endfunction
 
+" A block whose line 2 the split styles read and C++ refuses: the Qt action's
+" place holds its reason, and the clean-up still runs.
+function! s:RefusedCase(name) abort
+  silent %delete _
+  call setline(1, ['int Count;', 'char **𝄞Buf;'])
+  call s:Pick(1, 2, s:titles.cleaned)
+  call s:Check(s:offered ==# [s:titles.builder, s:titles.standard, s:titles.cleaned,
+  \   'Impossible de générer la classe TSample : ' . s:refused_reason],
+  \   a:name . ': a line that C++ refuses offers ' . string(s:offered))
+endfunction
+
 function! s:Stop() abort
   call ale#lsp#StopAll()
 endfunction
@@ -144,7 +162,7 @@ function! s:RunCase(eol, action) abort
   call s:Check(&fileformat is# a:eol, l:name . ': file format ' . &fileformat)
   " Changes: inside a line after the clef, a new line, and the first line.
   call setline(6, substitute(getline(6), 'Buf', 'Buffer', ''))
-  call append(6, 'TList* Children;')
+  call append(6, 'TList* Parts;')
   call setline(1, substitute(getline(1), 'Déclarations', 'Membres', ''))
   let l:lines = getline(1, '$')
   call s:Pick(4, 8, s:titles[a:action])
@@ -153,6 +171,7 @@ function! s:RunCase(eol, action) abort
   \   + split(s:CliOutput(l:lines[3:7], a:action, a:eol), "\n", 1)[0:-2]
   \   + map(l:lines[8:], 'v:val . l:separator') + ['']
   call s:CheckLines(l:name, readfile(l:path, 'b'), l:expected)
+  call s:RefusedCase(l:name)
   call s:FailingCase(l:name)
   call s:Stop()
   silent bwipeout!
