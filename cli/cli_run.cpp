@@ -274,14 +274,11 @@ void WriteSplitNotes(std::u16string_view declarations, std::ostream &err) {
     constexpr std::size_t kShownNotes = 10;
     const std::vector<SplitMisreading> misreadings =
         FindSplitMisreadings(declarations, kShownNotes);
-    for (std::size_t i = 0; i < misreadings.size() && i < kShownNotes; ++i) {
-        const SplitMisreading &m = misreadings[i];
-        err << kProgram << "note : ligne de déclaration " << m.line << " : ce style lit le type "
-            << Quoted(EncodeUtf8(m.splitType)) << " et le nom " << Quoted(EncodeUtf8(m.splitName))
-            << ", C++ le type " << Quoted(EncodeUtf8(m.cppType)) << " et le nom "
-            << Quoted(EncodeUtf8(m.cppName))
-            << " (« Declarations: Cpp » dans un .brelvane lit les déclarations comme C++)\n";
-    }
+    for (std::size_t i = 0; i < misreadings.size() && i < kShownNotes; ++i)
+        err << kProgram << "note : "
+            << SplitMisreadingNote(misreadings[i],
+                                   "ligne de déclaration " + std::to_string(misreadings[i].line))
+            << '\n';
     if (misreadings.size() > kShownNotes)
         err << kProgram << "note : d'autres lignes encore sont lues ainsi\n";
 }

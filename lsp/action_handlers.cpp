@@ -147,6 +147,9 @@ json Server::CodeAction(const json &params) {
     // is seen at once; a file that is refused is shown, never passed over.
     const std::optional<ProjectStyle> project = FindProjectStyle(uri);
     ShowStyleFileError(project);
+    // The styles that split read some lines otherwise than C++: said in the
+    // log, beside actions whose text stays as it is.
+    for (const std::string &note : FindSplitNotes(document, lines)) LogMessage("note : " + note, 3);
     const bool classFiles = OffersClassFiles(client_, uri, project);
     for (ActionKind kind : kActionKinds) {
         if (kind == ActionKind::GenerateProjectStyle && (!project || classFiles)) continue;

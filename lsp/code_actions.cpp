@@ -183,4 +183,18 @@ std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &docum
     return std::nullopt;
 }
 
+std::vector<std::string> FindSplitNotes(const TextDocument &document,
+                                        const DeclarationLines &lines) {
+    constexpr std::size_t kShownNotes = 10;
+    const std::vector<SplitMisreading> misreadings =
+        FindSplitMisreadings(DeclarationsOf(document, lines), kShownNotes);
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < misreadings.size() && i < kShownNotes; ++i)
+        notes.push_back(SplitMisreadingNote(
+            misreadings[i], "ligne " + std::to_string(lines.firstLine + misreadings[i].line)));
+    if (misreadings.size() > kShownNotes)
+        notes.emplace_back("d'autres lignes encore sont lues ainsi");
+    return notes;
+}
+
 }  // namespace brelvane::lsp

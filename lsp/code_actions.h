@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "action_kind.h"
 #include "text_document.h"
@@ -87,6 +88,12 @@ ClassFilesText RunClassFilesAction(const GenerationStyle &style, const TextDocum
 // name and the style do not change the outcome.
 std::optional<GenerationFailure> FindGenerationFailure(const TextDocument &document,
                                                        const DeclarationLines &lines);
+
+// The notes on the lines that the styles that split read otherwise than
+// C++, ten at most, each naming its line of the document, and one more
+// when there are more.
+std::vector<std::string> FindSplitNotes(const TextDocument &document,
+                                        const DeclarationLines &lines);
 
 // The same in a style that reads the declarations as C++, which refuses
 // lines and class names of its own.

@@ -34,10 +34,10 @@ json ErrorResponse(const json &id, int code, const std::string &message) {
 
 void Server::SendJson(const json &message) { send_(DumpJson(message)); }
 
-void Server::LogMessage(const std::string &message) {
+void Server::LogMessage(const std::string &message, int type) {
     SendJson({{"jsonrpc", "2.0"},
               {"method", "window/logMessage"},
-              {"params", {{"type", 1}, {"message", message}}}});
+              {"params", {{"type", type}, {"message", message}}}});
 }
 
 void Server::HandleMessage(std::string_view body) {

@@ -84,7 +84,8 @@ private:
     void SendJson(const nlohmann::json &message);
     // Answers a body that is not JSON with `reason`.
     void HandleDamagedMessage(std::string_view body, const std::string &reason);
-    void LogMessage(const std::string &message);
+    // An error by default; 3 for information.
+    void LogMessage(const std::string &message, int type = 1);
 
     // The three action requests, in action_handlers.cpp.
     nlohmann::json CodeAction(const nlohmann::json &params);

@@ -72,6 +72,50 @@ protected:
 
 const std::string kTwoMembers = "int Count;\r\nTStrings *Items;\r\n";
 
+TEST(BrelvaneCli, SplittingStylesNoteTheLinesCppReadsOtherwise) {
+    const std::string input = "int Count;\nunsigned int Size\nTStrings *Items\nint count = 0\n";
+    for (const std::string style : {"builder", "standard"}) {
+        SCOPED_TRACE(style);
+        const CliResult noted = RunTool({"--style=" + style, "--class", "T"}, input);
+        // Only the notes differ from a run of the same lines that nothing misreads.
+        const CliResult plain = RunTool({"--style=" + style, "--class", "T"},
+                                        "int Count;\nunsigned Size\nTStrings *Items\nint count\n");
+        EXPECT_EQ(noted.exitCode, 0);
+        EXPECT_TRUE(plain.err.empty()) << plain.err;
+        EXPECT_EQ(CountOf(noted.err, "brelvane-cli: note : "), 2u) << noted.err;
+        EXPECT_NE(
+            noted.err.find("ligne de déclaration 2 : la découpe lit le type « unsigned » et le "
+                           "nom « int Size », C++ le type « unsigned int » et le nom « Size » "
+                           "(« Declarations: Cpp » dans un .brelvane"),
+            std::string::npos)
+            << noted.err;
+        EXPECT_NE(
+            noted.err.find("ligne de déclaration 4 : la découpe lit le type « int » et le nom "
+                           "« count = 0 »"),
+            std::string::npos)
+            << noted.err;
+        // The class is the library's, byte for byte.
+        const GenerationStyle &preset = style == "builder" ? kCppBuilderStyle : kStandardStyle;
+        EXPECT_EQ(noted.out,
+                  EncodeUtf8(GenerateClassText(u"T", DecodeUtf8(input).text, preset).output));
+    }
+    // A range error keeps its status and message after the notes.
+    const CliResult failed = RunTool({"--class", "T"}, "unsigned int Size\nint *\n");
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("note : ligne de déclaration 1"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("Erreur de vérification d'étendue (ligne de déclaration 2)"),
+              std::string::npos)
+        << failed.err;
+    // Eleven misread lines: ten notes and one that says there are more; none in a style reading
+    // C++.
+    std::string many;
+    for (int i = 0; i < 11; ++i) many += "int n" + std::to_string(i) + " = 0\n";
+    const CliResult capped = RunTool({"--class", "T"}, many);
+    EXPECT_EQ(CountOf(capped.err, "brelvane-cli: note : "), 11u) << capped.err;
+    EXPECT_NE(capped.err.find("d'autres lignes encore"), std::string::npos) << capped.err;
+    EXPECT_TRUE(RunTool({"--style=qt", "--class", "T"}, many).err.empty());
+}
+
 TEST(BrelvaneCli, WritesTheCompleteRunInEitherStyle) {
     const CliResult builder = RunTool({"--class", "TSample"}, kTwoMembers);
     EXPECT_EQ(0, builder.exitCode);

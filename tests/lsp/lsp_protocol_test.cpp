@@ -857,6 +857,23 @@ TEST(LspCodeActions, AStyleReadingCppRefusesItsOwnLinesOnly) {
     }
 }
 
+TEST(LspCodeActions, LinesTheSplitReadsOtherwiseAreNotedInTheLog) {
+    const Session session =
+        RunServer(Initialize() + Open("// head\nunsigned int Size;\nint Count;\nint n = 0;\n") +
+                  CodeAction(1, RangeOf(1, 0, 4, 0)) + Shutdown());
+    const std::vector<json> logged = session.Sent("window/logMessage");
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0]["params"]["type"], 3);
+    EXPECT_EQ(logged[0]["params"]["message"],
+              "note : ligne 2 : la découpe lit le type « unsigned » et le nom « int Size », C++ le "
+              "type « unsigned int » et le nom « Size » (« Declarations: Cpp » dans un .brelvane "
+              "lit les déclarations comme C++)");
+    EXPECT_NE(logged[1]["params"]["message"].get<std::string>().find("note : ligne 4 : "),
+              std::string::npos);
+    // The actions' texts are those of the lines as they are.
+    EXPECT_EQ(session.Answer(1)["result"].size(), 4u);
+}
+
 TEST(LspCodeActions, ResolveComputesTheSameEditLater) {
     const std::string text = "x\r\nint Count;\r\nTStrings* Items;\r\n";
     const Session inlined = RunServer(Initialize(Capabilities(true, false, false)) + Open(text) +

@@ -25,4 +25,9 @@ struct SplitMisreading {
 std::vector<SplitMisreading> FindSplitMisreadings(std::u16string_view declarations,
                                                   std::size_t limit);
 
+// The note that tells a misreading, in UTF-8, after `where` ("ligne 3"):
+// "ligne 3 : la découpe lit le type « unsigned » et le nom « int Size », C++
+// le type « unsigned int » et le nom « Size » (« Declarations: Cpp » ...)".
+std::string SplitMisreadingNote(const SplitMisreading &misreading, std::string_view where);
+
 }  // namespace brelvane

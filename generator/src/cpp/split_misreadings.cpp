@@ -4,6 +4,7 @@
 
 #include "brelvane/exception.h"
 #include "brelvane/generate_class_text.h"
+#include "brelvane/utf8.h"
 #include "cpp/member_declarations.h"
 #include "member_split.h"
 #include "style_texts.h"
@@ -50,7 +51,16 @@ std::optional<SplitMisreading> MisreadingOf(std::u16string_view line, NameStore 
                            cppType, std::u16string(name)};
 }
 
+std::string Quoted(std::u16string_view text) { return "« " + EncodeUtf8(text) + " »"; }
+
 }  // namespace
+
+std::string SplitMisreadingNote(const SplitMisreading &misreading, std::string_view where) {
+    return std::string(where) + " : la découpe lit le type " + Quoted(misreading.splitType) +
+           " et le nom " + Quoted(misreading.splitName) + ", C++ le type " +
+           Quoted(misreading.cppType) + " et le nom " + Quoted(misreading.cppName) +
+           " (« Declarations: Cpp » dans un .brelvane lit les déclarations comme C++)";
+}
 
 std::vector<SplitMisreading> FindSplitMisreadings(std::u16string_view declarations,
                                                   std::size_t limit) {
