@@ -502,6 +502,17 @@ bool NamesWord(std::u16string_view text, std::span<const Token *const> tokens,
                        [&](const Token *t) { return t->TextIn(text) == word; });
 }
 
+// Whether the type, its qualifiers aside, is "atomic_int" or "std::atomic_int".
+bool IsAtomicAlias(std::u16string_view text, std::span<const Token *const> tokens) {
+    std::vector<std::u16string_view> words;
+    for (const Token *token : tokens) {
+        const std::u16string_view t = token->TextIn(text);
+        if (t != u"const" && t != u"volatile") words.push_back(t);
+    }
+    if (!words.empty() && words.front() == u"::") words.erase(words.begin());
+    return words.size() == 1 || (words.size() == 3 && words[0] == u"std" && words[1] == u"::");
+}
+
 // Whether a comma stands outside every bracket of the type's text.
 bool HasTopLevelComma(std::u16string_view type) noexcept {
     int depth = 0;
@@ -547,10 +558,30 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         if (mark.isVolatile) head.append(u"volatile ");
     }
 
-    // The type of the accessors: without the member's own qualifiers.
+    // The type of the accessors: without the member's own qualifiers, and a
+    // fundamental type with its sign first, which is how moc reads a
+    // property's type ("long unsigned int" is "unsigned long int" to it).
+    std::vector<const Token *> ordered;
+    std::vector<std::size_t> orderedQualifiers;
+    if (type.fundamental) {
+        for (const bool sign : {true, false})
+            for (std::size_t i = 0; i < type.tokens.size(); ++i) {
+                const std::u16string_view t = TextOf(*type.tokens[i]);
+                if ((t == u"signed" || t == u"unsigned") != sign) continue;
+                if (std::find(type.topQualifiers.begin(), type.topQualifiers.end(), i) !=
+                    type.topQualifiers.end())
+                    orderedQualifiers.push_back(ordered.size());
+                ordered.push_back(type.tokens[i]);
+            }
+    }
+    const std::span<const Token *const> accessorTokens =
+        type.fundamental ? std::span<const Token *const>(ordered) : typeTokens;
+    const std::span<const std::size_t> accessorQualifiers =
+        type.fundamental ? std::span<const std::size_t>(orderedQualifiers)
+                         : std::span<const std::size_t>(type.topQualifiers);
     std::u16string accessor =
-        JoinTokens(text_, typeTokens, pointers.empty() ? std::span<const std::size_t>(type.topQualifiers)
-                                                       : std::span<const std::size_t>());
+        JoinTokens(text_, accessorTokens,
+                   pointers.empty() ? accessorQualifiers : std::span<const std::size_t>());
     for (std::size_t i = 0; i < pointers.size(); ++i) {
         accessor += u'*';
         if (i + 1 == pointers.size()) break;
@@ -597,6 +628,14 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         accessor = *value;
         getter = accessor;
         split.passedByValue = true;
+    } else if (const std::optional<std::u16string_view> value = AtomicAliasValue(outermost);
+               !pointer && value && IsAtomicAlias(text_, typeTokens)) {
+        // "std::atomic_int" is std::atomic<int>.
+        if (rules_.bindable)
+            Refuse(name.offset, u"une propriété liable de Qt ne peut pas tenir un std::atomic");
+        accessor = *value;
+        getter = accessor;
+        split.passedByValue = true;
     }
     if (!pointer && std::find(kUnmovableTypes.begin(), kUnmovableTypes.end(), outermost) !=
                         kUnmovableTypes.end())
@@ -604,7 +643,9 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
                                                u"n'a pas d'accesseurs");
 
     if (!split.readOnly) {
-        if (NamesWord(text_, typeTokens, u"function") || Listed(rules_.noEqualityTypes, accessor))
+        // std::function and std::weak_ptr have no "==", nor do the containers that hold them.
+        if (NamesWord(text_, typeTokens, u"function") || NamesWord(text_, typeTokens, u"weak_ptr") ||
+            Listed(rules_.noEqualityTypes, accessor))
             split.comparison = MemberComparison::None;
         else if (rules_.fuzzyFloats && !pointer && (accessor == u"float" || accessor == u"double" ||
                                                     accessor == u"qreal"))
