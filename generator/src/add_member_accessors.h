@@ -19,9 +19,10 @@ struct PassedType {
     std::u16string_view after;
 };
 
+// A bindable property gives its value as a temporary: its getter returns by value.
 template <typename Texts>
 PassedType ReturnedType(const MemberSplit &member, const Texts &texts) noexcept {
-    if (texts.returnByReference && !member.passedByValue)
+    if (texts.returnByReference && !member.passedByValue && !IsBindable(member, texts))
         return {u"const ", GetterTypeOf(member), texts.referenceSeparator};
     return {u"", GetterTypeOf(member), texts.valueSeparator};
 }

@@ -214,6 +214,8 @@ public:
                 style.FloatComparison == FloatComparisonStyle::Fuzzy &&
                     StyleTexts::IsQtObject(style),
                 style.Properties == PropertiesStyle::QPropertyBindable,
+                style.Properties == PropertiesStyle::QProperty ||
+                    style.Properties == PropertiesStyle::QPropertyBindable,
                 memory.valueTypes,
                 memory.noEqualityTypes,
             };

@@ -21,7 +21,9 @@ using testing::Utf8;
 const std::vector<std::u16string> kValueTypes = {u"Color", u"QMap<QString,Color>"};
 const std::vector<std::u16string> kNoEqualityTypes = {u"Callback"};
 
-CppReadingRules QtRules() { return {u"m_", true, true, false, kValueTypes, kNoEqualityTypes}; }
+CppReadingRules QtRules() {
+    return {u"m_", true, true, false, true, kValueTypes, kNoEqualityTypes};
+}
 
 // One member as "type|name|field|flags": the field with "<>" where its
 // prefixed name goes, the flags in a fixed order.
@@ -228,6 +230,7 @@ TEST(ReadMemberDeclarations, RefusesWhatHasNoAccessorsWithItsPlace) {
         {u"int prix€;", 1, 9, "caractère non admis"},
         {u"int \U0001F600 = 1;\nint x @ 2;", 1, 5, "caractère non admis"},
         {u"int a;\nint b\\\n;", 2, 6, "caractère non admis"},
+        {u"std::function<void(const QString &)> onText;", 1, 38, "alias"},
     };
     for (const RefusalCase &c : cases) VerifyRefusal(c, QtRules());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace brelvane {
 namespace {
@@ -143,6 +144,28 @@ constexpr std::u16string_view kUnmovable[] = {
     u"QSemaphore",
     u"QWaitCondition",
     u"atomic_flag",
+    // QObject and the QObjects of Qt that classes hold by value, which Q_DISABLE_COPY makes
+    // neither copyable nor movable.
+    u"QBuffer",
+    u"QEventLoop",
+    u"QFile",
+    u"QFileSystemWatcher",
+    u"QLocalServer",
+    u"QLocalSocket",
+    u"QNetworkAccessManager",
+    u"QObject",
+    u"QProcess",
+    u"QSaveFile",
+    u"QSettings",
+    u"QSocketNotifier",
+    u"QTcpServer",
+    u"QTcpSocket",
+    u"QTemporaryFile",
+    u"QThread",
+    u"QThreadPool",
+    u"QTimer",
+    u"QTranslator",
+    u"QUdpSocket",
     u"condition_variable",
     u"condition_variable_any",
     u"mutex",
@@ -154,9 +177,48 @@ constexpr std::u16string_view kUnmovable[] = {
     u"timed_mutex",
 };
 
+// The aliases of <atomic> for std::atomic<T>, each with its T.
+constexpr std::pair<std::u16string_view, std::u16string_view> kAtomicAliases[] = {
+    {u"atomic_bool", u"bool"},
+    {u"atomic_char", u"char"},
+    {u"atomic_char16_t", u"char16_t"},
+    {u"atomic_char32_t", u"char32_t"},
+    {u"atomic_int", u"int"},
+    {u"atomic_int16_t", u"std::int16_t"},
+    {u"atomic_int32_t", u"std::int32_t"},
+    {u"atomic_int64_t", u"std::int64_t"},
+    {u"atomic_int8_t", u"std::int8_t"},
+    {u"atomic_intmax_t", u"std::intmax_t"},
+    {u"atomic_intptr_t", u"std::intptr_t"},
+    {u"atomic_llong", u"long long"},
+    {u"atomic_long", u"long"},
+    {u"atomic_ptrdiff_t", u"std::ptrdiff_t"},
+    {u"atomic_schar", u"signed char"},
+    {u"atomic_short", u"short"},
+    {u"atomic_size_t", u"std::size_t"},
+    {u"atomic_uchar", u"unsigned char"},
+    {u"atomic_uint", u"unsigned int"},
+    {u"atomic_uint16_t", u"std::uint16_t"},
+    {u"atomic_uint32_t", u"std::uint32_t"},
+    {u"atomic_uint64_t", u"std::uint64_t"},
+    {u"atomic_uint8_t", u"std::uint8_t"},
+    {u"atomic_uintmax_t", u"std::uintmax_t"},
+    {u"atomic_uintptr_t", u"std::uintptr_t"},
+    {u"atomic_ullong", u"unsigned long long"},
+    {u"atomic_ulong", u"unsigned long"},
+    {u"atomic_ushort", u"unsigned short"},
+    {u"atomic_wchar_t", u"wchar_t"},
+};
+
 }  // namespace
 
 const std::span<const std::u16string_view> kUnmovableTypes = kUnmovable;
+
+std::optional<std::u16string_view> AtomicAliasValue(std::u16string_view name) noexcept {
+    for (const auto &[alias, value] : kAtomicAliases)
+        if (alias == name) return value;
+    return std::nullopt;
+}
 
 bool IsKeyword(std::u16string_view word) noexcept { return InSortedList(kKeywords, word); }
 

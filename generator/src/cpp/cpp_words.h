@@ -2,6 +2,7 @@
 // accessors are checked against.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -30,5 +31,9 @@ bool IsQObjectMember(std::u16string_view name) noexcept;
 
 // Types that neither copy nor move, which no accessor can pass.
 extern const std::span<const std::u16string_view> kUnmovableTypes;
+
+// The value type of an alias of <atomic> for std::atomic<T> ("atomic_int":
+// "int"), named without "std::".
+std::optional<std::u16string_view> AtomicAliasValue(std::u16string_view name) noexcept;
 
 }  // namespace brelvane

@@ -555,6 +555,17 @@ bool NamesWord(std::u16string_view text, std::span<const Token *const> tokens,
                        [&](const Token *t) { return t->TextIn(text) == word; });
 }
 
+// Whether the type, its qualifiers aside, is "atomic_int" or "std::atomic_int".
+bool IsAtomicAlias(std::u16string_view text, std::span<const Token *const> tokens) {
+    std::vector<std::u16string_view> words;
+    for (const Token *token : tokens) {
+        const std::u16string_view t = token->TextIn(text);
+        if (t != u"const" && t != u"volatile") words.push_back(t);
+    }
+    if (!words.empty() && words.front() == u"::") words.erase(words.begin());
+    return words.size() == 1 || (words.size() == 3 && words[0] == u"std" && words[1] == u"::");
+}
+
 // Whether a comma stands outside every bracket of the type's text.
 bool HasTopLevelComma(std::u16string_view type) noexcept {
     int depth = 0;
@@ -565,6 +576,22 @@ bool HasTopLevelComma(std::u16string_view type) noexcept {
         if (c == u',') return true;
     }
     return depth != 0;
+}
+
+// Whether a "const" stands inside the parentheses of a function type
+// ("std::function<void(const QString &)>"), which moc moves out of place in
+// a Q_PROPERTY's type.
+bool ConstInFunctionParameters(std::u16string_view type) noexcept {
+    int depth = 0;
+    for (std::size_t i = 0; i < type.size(); ++i) {
+        if (type[i] == u'(') ++depth;
+        if (type[i] == u')') --depth;
+        if (depth > 0 && type.substr(i).starts_with(u"const") &&
+            (i == 0 || !IsWordCharacter(type[i - 1])) &&
+            (i + 5 == type.size() || !IsWordCharacter(type[i + 5])))
+            return true;
+    }
+    return false;
 }
 
 // Whether a style's list names the type; the list's names are kept without
@@ -605,11 +632,30 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         if (mark.isVolatile) head.append(u"volatile ");
     }
 
-    // The type of the accessors: without the member's own qualifiers.
+    // The type of the accessors: without the member's own qualifiers, and a
+    // fundamental type with its sign first, which is how moc reads a
+    // property's type ("long unsigned int" is "unsigned long int" to it).
+    std::vector<const Token *> ordered;
+    std::vector<std::size_t> orderedQualifiers;
+    if (type.fundamental) {
+        for (const bool sign : {true, false})
+            for (std::size_t i = 0; i < type.tokens.size(); ++i) {
+                const std::u16string_view t = TextOf(*type.tokens[i]);
+                if ((t == u"signed" || t == u"unsigned") != sign) continue;
+                if (std::find(type.topQualifiers.begin(), type.topQualifiers.end(), i) !=
+                    type.topQualifiers.end())
+                    orderedQualifiers.push_back(ordered.size());
+                ordered.push_back(type.tokens[i]);
+            }
+    }
+    const std::span<const Token *const> accessorTokens =
+        type.fundamental ? std::span<const Token *const>(ordered) : typeTokens;
+    const std::span<const std::size_t> accessorQualifiers =
+        type.fundamental ? std::span<const std::size_t>(orderedQualifiers)
+                         : std::span<const std::size_t>(type.topQualifiers);
     std::u16string accessor =
-        JoinTokens(text_, typeTokens,
-                   pointers.empty() ? std::span<const std::size_t>(type.topQualifiers)
-                                    : std::span<const std::size_t>());
+        JoinTokens(text_, accessorTokens,
+                   pointers.empty() ? accessorQualifiers : std::span<const std::size_t>());
     for (std::size_t i = 0; i < pointers.size(); ++i) {
         accessor += u'*';
         if (i + 1 == pointers.size()) break;
@@ -660,6 +706,14 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         accessor = *value;
         getter = accessor;
         split.passedByValue = true;
+    } else if (const std::optional<std::u16string_view> value = AtomicAliasValue(outermost);
+               !pointer && value && IsAtomicAlias(text_, typeTokens)) {
+        // "std::atomic_int" is std::atomic<int>.
+        if (rules_.bindable)
+            Refuse(name.offset, u"une propriété liable de Qt ne peut pas tenir un std::atomic");
+        accessor = *value;
+        getter = accessor;
+        split.passedByValue = true;
     }
     if (!pointer && std::find(kUnmovableTypes.begin(), kUnmovableTypes.end(), outermost) !=
                         kUnmovableTypes.end())
@@ -668,7 +722,9 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
                                 u"n'a pas d'accesseurs");
 
     if (!split.readOnly) {
-        if (NamesWord(text_, typeTokens, u"function") || Listed(rules_.noEqualityTypes, accessor))
+        // std::function and std::weak_ptr have no "==", nor do the containers that hold them.
+        if (NamesWord(text_, typeTokens, u"function") ||
+            NamesWord(text_, typeTokens, u"weak_ptr") || Listed(rules_.noEqualityTypes, accessor))
             split.comparison = MemberComparison::None;
         else if (rules_.fuzzyFloats && !pointer &&
                  (accessor == u"float" || accessor == u"double" || accessor == u"qreal"))
@@ -677,6 +733,13 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
             split.comparison = MemberComparison::FuzzyAsDouble;
     }
 
+    if (rules_.qtProperties && ConstInFunctionParameters(accessor))
+        Refuse(name.offset,
+               u"moc récrit mal « const » dans les paramètres d'un type de fonction ("
+               u"il donnerait « " +
+                   accessor +
+                   u" » autrement) : nommez ce type par un "
+                   u"alias hors de la classe (« using Handler = ...; »)");
     const std::u16string base = BaseNameOf(nameText, rules_.fieldPrefix, rules_.lowerFirst);
     split.accessorName = names_.Copy(base);
     split.propertyName = split.accessorName;

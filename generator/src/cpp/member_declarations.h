@@ -25,6 +25,8 @@ struct CppReadingRules {
     // The fields are Q_OBJECT_BINDABLE_PROPERTY: a type that Qt's property
     // cannot hold is refused.
     bool bindable = false;
+    // The types are written in Q_PROPERTY lines, which moc reads.
+    bool qtProperties = false;
     // Types passed and returned by value besides the fundamental ones and
     // pointers, and types without "==", as the style lists them.
     std::span<const std::u16string> valueTypes;
