@@ -288,6 +288,8 @@ TEST(GenerateClassText, CppStylesRefuseNamesThatCollideOrCannotBeWritten) {
         {u"TSample", u"bool emit;", 1, 6, "mot-clé de Qt"},
         {u"TSample", u"int tSample;", 1, 5, "nom de la classe"},
         {u"TSample", u"std::string string;", 1, 13, "nom d'un type"},
+        {u"TSample", u"int size = 10;\nint cap = size * 2;", 2, 5,
+         "l'initialiseur nomme le membre « size », dont le champ s'écrit « m_size »"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(Printable(c.declarations));
@@ -303,6 +305,16 @@ TEST(GenerateClassText, CppStylesRefuseNamesThatCollideOrCannotBeWritten) {
             EXPECT_EQ(run.failedMemberLine, c.line - 1);
         }
     }
+}
+
+TEST(GenerateClassText, AnInitialiserMayNameAFieldWrittenAsDeclared) {
+    GenerationRun run;
+    GenerateClassText(u"TSample",
+                      u"int m_size = 10;\nint m_cap = m_size * 2;\nint other = Limits::size + "
+                      u"limits.size;\nint size2 = 1;",
+                      kQtStyle, run);
+    EXPECT_NE(run.output.find(u"    int m_cap = m_size * 2;\r\n"), std::u16string::npos)
+        << Printable(run.output);
 }
 
 TEST(GenerateClassText, CppStylesRefuseAClassNameCppCannotTake) {

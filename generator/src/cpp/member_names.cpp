@@ -1,6 +1,8 @@
 #include "cpp/member_names.h"
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "cpp/cpp_tokens.h"
 #include "cpp/cpp_words.h"
@@ -66,6 +68,44 @@ struct NamedMember {
     std::u16string_view role;
 };
 
+// The member's name as the declaration writes it.
+std::u16string_view DeclaredNameOf(std::u16string_view text, const ReadMember &member) {
+    std::size_t end = member.nameOffset;
+    while (end < text.size() && IsWordCharacter(text[end])) ++end;
+    return text.substr(member.nameOffset, end - member.nameOffset);
+}
+
+// Refuses an initialiser that names a member whose field is written under
+// another name: "int cap = size * 2" would read the getter size().
+void CheckInitialisers(std::u16string_view text, std::span<const ReadMember> members,
+                       const std::vector<std::pair<std::u16string_view, std::u16string>> &renamed) {
+    std::unordered_map<std::u16string_view, std::u16string_view> fields;
+    for (const auto &[declared, field] : renamed)
+        if (declared != field) fields.emplace(declared, field);
+    if (fields.empty()) return;
+    for (const ReadMember &member : members) {
+        const std::u16string_view tail = member.split.fieldTail;
+        for (std::size_t i = 0; i < tail.size();) {
+            if (!IsWordStart(tail[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < tail.size() && IsWordCharacter(tail[end])) ++end;
+            // A name after ".", "->" or "::" is another's member.
+            const bool qualified =
+                i > 0 && (tail[i - 1] == u'.' || tail[i - 1] == u'>' || tail[i - 1] == u':');
+            const auto found = fields.find(tail.substr(i, end - i));
+            if (!qualified && found != fields.end())
+                RefuseAt(text, member.nameOffset,
+                         u"l'initialiseur nomme le membre " + Quoted(found->first) +
+                             u", dont le champ s'écrit " + Quoted(found->second) + u" : écrivez " +
+                             Quoted(found->second));
+            i = end;
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<std::u16string> ClassNameProblem(std::u16string_view className) {
@@ -84,6 +124,9 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
     std::unordered_map<std::u16string, NamedMember> taken;
     std::unordered_map<std::u16string, std::size_t> properties;
     taken.reserve(members.size() * 4);
+    // Each member's name as declared and as its field is written.
+    std::vector<std::pair<std::u16string_view, std::u16string>> renamed;
+    renamed.reserve(members.size());
     for (std::size_t index = 0; index < members.size(); ++index) {
         const ReadMember &read = members[index];
         const MemberSplit &member = read.split;
@@ -142,6 +185,7 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
         }
         if (!member.typeAlias.empty()) claim(std::u16string(member.typeAlias), u"l'alias de type");
         if (naming.published) claim(CasedText(n, naming.firstLetter), u"la propriété");
+        renamed.emplace_back(DeclaredNameOf(text, read), field);
         if (naming.qProperty) {
             const std::u16string property = CasedText(n, naming.firstLetter);
             if (!IsIdentifier(property) || IsKeyword(property))
@@ -152,6 +196,7 @@ void CheckMemberNames(std::u16string_view text, std::u16string_view className,
                        u"membre précédent");
         }
     }
+    CheckInitialisers(text, members, renamed);
 }
 
 }  // namespace brelvane
