@@ -36,6 +36,42 @@ std::u16string MakeRealisticDeclarations(std::size_t members) {
     return text;
 }
 
+std::u16string MakeCppDeclarations(std::size_t members) {
+    // The line's text before the member's number, between its number and the
+    // second declarator's (empty when it has one), and after the last number.
+    struct Shape {
+        std::u16string_view head, between, end;
+    };
+    static constexpr std::array<Shape, 10> kShapes = {{
+        {u"int count", u"", u" = 0;"},
+        {u"QString name", u"", u"; // shown"},
+        {u"std::map<int, std::string> lookup", u"", u";"},
+        {u"const char *label", u"", u" = nullptr;"},
+        {u"    double ratio", u"", u" = 1.5;  // of the whole"},
+        {u"QList<QString> items", u"", u";"},
+        {u"bool enabled", u"", u"{true};"},
+        {u"std::uint32_t flags", u"", u" = 0x10u;"},
+        {u"QPointF origin", u"", u"; /* where it starts */"},
+        {u"int width", u", height", u" = 0;"},
+    }};
+    std::u16string text;
+    text.reserve(members * 40);
+    for (std::size_t i = 0, line = 0; i < members; ++line) {
+        const Shape &shape = kShapes[line % kShapes.size()];
+        text += shape.head;
+        text += Number(i);
+        ++i;
+        if (!shape.between.empty() && i < members) {
+            text += shape.between;
+            text += Number(i);
+            ++i;
+        }
+        text += shape.end;
+        text += u'\n';
+    }
+    return text;
+}
+
 const char *PathologyName(Pathology pathology) {
     switch (pathology) {
         case Pathology::Spaces:

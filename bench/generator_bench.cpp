@@ -33,8 +33,28 @@ constexpr std::string_view kEveryOptionStyleFile =
     "Events: Signal\n"
     "Properties: QProperty\n";
 
+// The Qt preset reading C++ with every option that goes with that reading on.
+constexpr std::string_view kEveryOptionCppStyleFile =
+    "BasedOnStyle: qt\n"
+    "Declarations: Cpp\n"
+    "FieldPrefix: m_\n"
+    "GetterPrefix: get\n"
+    "ParameterPrefix: a\n"
+    "ParameterPassing: ConstReference\n"
+    "GetterReturn: ConstReference\n"
+    "EqualityGuard: true\n"
+    "GetterAttributes: '[[nodiscard]]'\n"
+    "Noexcept: true\n"
+    "IndentWidth: 2\n"
+    "Definitions: Inline\n"
+    "ValueTypes: 'QPointF, std::uint32_t'\n"
+    "NoEqualityTypes: 'QList<QString>'\n"
+    "FloatComparison: Fuzzy\n";
+
 // The style of a benchmark's second argument: 0 the "C++Builder" style, 1 the
-// "Standard" style, 2 the Qt style, 3 the style file with every option on.
+// "Standard" style, 2 the Qt style, 3 the style file with every option on; 4
+// the Qt style and 5 the style file with every option of its C++ reading on,
+// both on declarations written as C++.
 GenerationStyle StyleOf(std::int64_t argument) {
     switch (argument) {
         case 0:
@@ -42,10 +62,19 @@ GenerationStyle StyleOf(std::int64_t argument) {
         case 1:
             return kStandardStyle;
         case 2:
+        case 4:
             return kQtStyle;
-        default:
+        case 3:
             return *ParseStyleFile(kEveryOptionStyleFile, ".brelvane").style;
+        default:
+            return *ParseStyleFile(kEveryOptionCppStyleFile, ".brelvane").style;
     }
+}
+
+// The declarations a benchmark of that style generates from.
+std::u16string DeclarationsOf(std::int64_t members, std::int64_t style) {
+    const auto count = static_cast<std::size_t>(members);
+    return style >= 4 ? MakeCppDeclarations(count) : MakeRealisticDeclarations(count);
 }
 
 std::size_t OutputBytes(const std::u16string &declarations, const GenerationStyle &style) {
@@ -55,7 +84,7 @@ std::size_t OutputBytes(const std::u16string &declarations, const GenerationStyl
 }
 
 void BM_Generate(benchmark::State &state) {
-    const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
+    const std::u16string declarations = DeclarationsOf(state.range(0), state.range(1));
     const GenerationStyle style = StyleOf(state.range(1));
     std::size_t outputBytes = 0;
     // The run object is reused, as the window reuses its own: its memory is
@@ -74,7 +103,7 @@ void BM_Generate(benchmark::State &state) {
 // A run that starts with no memory of its own: the public call that returns
 // the cleaned declarations and the output.
 void BM_GenerateFresh(benchmark::State &state) {
-    const std::u16string declarations = MakeRealisticDeclarations(state.range(0));
+    const std::u16string declarations = DeclarationsOf(state.range(0), state.range(1));
     const GenerationStyle style = StyleOf(state.range(1));
     for (auto _ : state) {
         const GeneratedClassText result = GenerateClassText(u"TSample", declarations, style);
@@ -96,13 +125,13 @@ void CopyBytes(benchmark::State &state, std::size_t bytes) {
 // Writing as many bytes as the run's output holds, once.
 void BM_MemcpyOutput(benchmark::State &state) {
     CopyBytes(state,
-              OutputBytes(MakeRealisticDeclarations(state.range(0)), StyleOf(state.range(1))));
+              OutputBytes(DeclarationsOf(state.range(0), state.range(1)), StyleOf(state.range(1))));
 }
 
 // The same copy into memory allocated for it, as a fresh output is.
 void BM_MemcpyOutputFresh(benchmark::State &state) {
     const std::size_t bytes =
-        OutputBytes(MakeRealisticDeclarations(state.range(0)), StyleOf(state.range(1)));
+        OutputBytes(DeclarationsOf(state.range(0), state.range(1)), StyleOf(state.range(1)));
     const std::vector<char> source(bytes, 'x');
     for (auto _ : state) {
         const std::unique_ptr<char[]> target(new char[bytes]);
@@ -144,7 +173,7 @@ void BM_MemcpyPathologicalOutput(benchmark::State &state) {
 }
 
 const std::vector<std::int64_t> kMemberCounts = {1000, 10000, 100000};
-const std::vector<std::int64_t> kStyles = {0, 1, 2, 3};
+const std::vector<std::int64_t> kStyles = {0, 1, 2, 3, 4, 5};
 const std::vector<std::int64_t> kPathologies = {0, 1, 2, 3, 4};
 const std::vector<std::int64_t> kScales = {1, 2};
 

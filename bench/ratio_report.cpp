@@ -1,6 +1,7 @@
 #include "ratio_report.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "bench_inputs.h"
 
@@ -17,7 +18,10 @@ void PrintFigure(const std::string &measure, double value) {
     std::printf("| %-62s | %8.2f | %-8s | %-4s |\n", measure.c_str(), value, "", "");
 }
 
-const char *const kStyleNames[] = {"C++Builder", "Standard", "Qt", "every option"};
+// The last two read declarations written as C++.
+const char *const kStyleNames[] = {"C++Builder",   "Standard", "Qt",
+                                   "every option", "Qt C++",   "every C++"};
+constexpr int kStyleCount = static_cast<int>(std::size(kStyleNames));
 
 }  // namespace
 
@@ -63,7 +67,7 @@ void RatioReporter::PrintRatios() const {
 }
 
 void RatioReporter::PrintFreshInHugePages() const {
-    for (int style = 0; style < 4; ++style) {
+    for (int style = 0; style < kStyleCount; ++style) {
         const std::string suffix = "100000/" + std::to_string(style);
         const Result *fresh = Find("BM_GenerateFresh/" + suffix);
         const Result *copy = Find("BM_MemcpyOutputFresh/" + suffix);
@@ -75,7 +79,7 @@ void RatioReporter::PrintFreshInHugePages() const {
 }
 
 void RatioReporter::PrintGenerationRatios() const {
-    for (int style = 0; style < 4; ++style) {
+    for (int style = 0; style < kStyleCount; ++style) {
         for (const char *members : {"1000", "10000", "100000"}) {
             const std::string suffix = std::string(members) + "/" + std::to_string(style);
             const Result *generate = Find("BM_Generate/" + suffix);
@@ -111,6 +115,16 @@ void RatioReporter::PrintGenerationRatios() const {
                 PrintFigure("  memcpy of output per member 100k / 1k",
                             (largeCopy->seconds / 100000) / (smallCopy->seconds / 1000));
         }
+    }
+    // The reader of C++ declarations alone: per line, and against the copy of its text.
+    const Result *read = Find("BM_ReadMemberDeclarations/100000");
+    const Result *readCopy = Find("BM_MemcpyCppDeclarations/100000");
+    if (read && read->counters.count("lines")) {
+        std::printf("| %-62s | %8.1f | %-8s | %-4s |\n",
+                    "C++ reader alone, 100000 members, per line (ns)",
+                    read->seconds / read->counters.at("lines") * 1e9, "", "");
+        if (readCopy)
+            PrintFigure("  C++ reader / memcpy of its input", read->seconds / readCopy->seconds);
     }
     for (int kind = 0; kind < kPathologyCount; ++kind) {
         const std::string k = std::to_string(kind);
