@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <cstdint>
 
 namespace brelvane {
 namespace {
@@ -11,6 +12,28 @@ template <std::size_t N>
 bool InSortedList(const std::array<std::u16string_view, N> &list, std::u16string_view word) {
     return std::binary_search(list.begin(), list.end(), word);
 }
+
+// The first characters and lengths of a list's words: most words are not in
+// the list by these alone.
+class WordFilter {
+public:
+    template <std::size_t N>
+    constexpr explicit WordFilter(const std::array<std::u16string_view, N> &list) {
+        for (const std::u16string_view word : list) {
+            if (word.empty() || word[0] >= 128) throw "a word of the list starts outside ASCII";
+            lengths_[word[0]] |= Bit(word.size());
+        }
+    }
+    constexpr bool MayHold(std::u16string_view word) const noexcept {
+        return !word.empty() && word[0] < 128 && (lengths_[word[0]] & Bit(word.size())) != 0;
+    }
+
+private:
+    static constexpr std::uint32_t Bit(std::size_t length) noexcept {
+        return std::uint32_t{1} << (length < 31 ? length : 31);
+    }
+    std::array<std::uint32_t, 128> lengths_{};
+};
 
 template <std::size_t N>
 constexpr bool Sorted(const std::array<std::u16string_view, N> &list) {
@@ -52,12 +75,14 @@ constexpr std::array<std::u16string_view, 92> kKeywords = {
     u"volatile",      u"wchar_t",     u"while",
     u"xor",           u"xor_eq",
 };
+constexpr WordFilter kKeywordsFilter(kKeywords);
 static_assert(Sorted(kKeywords));
 
 constexpr std::array<std::u16string_view, 15> kFundamentalWords = {
     u"__int128", u"bool", u"char",  u"char16_t", u"char32_t", u"char8_t", u"double",  u"float",
     u"int",      u"long", u"short", u"signed",   u"unsigned", u"void",    u"wchar_t",
 };
+constexpr WordFilter kFundamentalWordsFilter(kFundamentalWords);
 static_assert(Sorted(kFundamentalWords));
 
 constexpr std::array<std::u16string_view, 47> kFundamentalAliases = {
@@ -72,11 +97,13 @@ constexpr std::array<std::u16string_view, 47> kFundamentalAliases = {
     u"uchar",         u"uint",           u"uint16_t",       u"uint32_t",       u"uint64_t",
     u"uint8_t",       u"ushort",
 };
+constexpr WordFilter kFundamentalAliasesFilter(kFundamentalAliases);
 static_assert(Sorted(kFundamentalAliases));
 
 constexpr std::array<std::u16string_view, 5> kQtKeywords = {
     u"emit", u"foreach", u"forever", u"signals", u"slots",
 };
+constexpr WordFilter kQtKeywordsFilter(kQtKeywords);
 static_assert(Sorted(kQtKeywords));
 
 constexpr std::array<std::u16string_view, 53> kQObjectMembers = {
@@ -134,6 +161,7 @@ constexpr std::array<std::u16string_view, 53> kQObjectMembers = {
     u"~QObject",
     u"QObject",
 };
+constexpr WordFilter kQObjectMembersFilter(kQObjectMembers);
 
 constexpr std::u16string_view kUnmovable[] = {
     u"QBasicMutex",
@@ -220,24 +248,29 @@ std::optional<std::u16string_view> AtomicAliasValue(std::u16string_view name) no
     return std::nullopt;
 }
 
-bool IsKeyword(std::u16string_view word) noexcept { return InSortedList(kKeywords, word); }
+bool IsKeyword(std::u16string_view word) noexcept {
+    return kKeywordsFilter.MayHold(word) && InSortedList(kKeywords, word);
+}
 
 bool IsFundamentalWord(std::u16string_view word) noexcept {
-    return InSortedList(kFundamentalWords, word);
+    return kFundamentalWordsFilter.MayHold(word) && InSortedList(kFundamentalWords, word);
 }
 
 bool IsFundamentalAlias(std::u16string_view type) noexcept {
-    return InSortedList(kFundamentalAliases, type);
+    return kFundamentalAliasesFilter.MayHold(type) && InSortedList(kFundamentalAliases, type);
 }
 
 bool IsDeclarationWord(std::u16string_view word) noexcept {
     return word == u"decltype" || word == u"alignas";
 }
 
-bool IsQtKeyword(std::u16string_view word) noexcept { return InSortedList(kQtKeywords, word); }
+bool IsQtKeyword(std::u16string_view word) noexcept {
+    return kQtKeywordsFilter.MayHold(word) && InSortedList(kQtKeywords, word);
+}
 
 bool IsQObjectMember(std::u16string_view name) noexcept {
-    return std::find(kQObjectMembers.begin(), kQObjectMembers.end(), name) != kQObjectMembers.end();
+    return kQObjectMembersFilter.MayHold(name) &&
+           std::find(kQObjectMembers.begin(), kQObjectMembers.end(), name) != kQObjectMembers.end();
 }
 
 }  // namespace brelvane
