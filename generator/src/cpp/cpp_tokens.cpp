@@ -10,6 +10,8 @@ constexpr bool IsDigit(char16_t c) noexcept { return c >= u'0' && c <= u'9'; }
 // The length of a literal's prefix before its quote ("u8", "L", "R", "u8R", ...),
 // or 0 when the word at `at` is not one.
 std::size_t LiteralPrefixLength(std::u16string_view text, std::size_t at, bool &raw) {
+    const char16_t first = text[at];
+    if (first != u'u' && first != u'U' && first != u'L' && first != u'R') return 0;
     static constexpr std::u16string_view kPrefixes[] = {u"u8R", u"uR", u"UR", u"LR", u"R",
                                                         u"u8",  u"u",  u"U",  u"L"};
     for (const std::u16string_view prefix : kPrefixes) {
