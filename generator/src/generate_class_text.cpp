@@ -34,6 +34,7 @@ struct GenerationRun::Memory {
     NameStore names;
     // The declarations read as C++, and the style's lists of types.
     CppReading reading;
+    NameCheck nameCheck;
     std::vector<std::u16string> valueTypes;
     std::vector<std::u16string> noEqualityTypes;
 };
@@ -295,7 +296,7 @@ private:
             // Every member is read and every name checked before anything is written.
             ReadMemberDeclarations(run.cleanedDeclarations, *reading, memory.names, memory.reading);
             CheckMemberNames(run.cleanedDeclarations, className, memory.reading.members,
-                             NamingOf(texts));
+                             NamingOf(texts), memory.nameCheck);
             for (const ReadMember &member : memory.reading.members) {
                 memory.members.Add(member.split);
                 AddMemberFieldsAndProperties(member.split, className, texts, measured);

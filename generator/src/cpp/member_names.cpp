@@ -1,7 +1,7 @@
 #include "cpp/member_names.h"
 
-#include <unordered_map>
-#include <utility>
+#include <algorithm>
+#include <new>
 #include <vector>
 
 #include "cpp/cpp_tokens.h"
@@ -15,12 +15,6 @@ std::u16string Quoted(std::u16string_view text) {
     quoted += text;
     quoted += u" »";
     return quoted;
-}
-
-std::u16string CasedText(std::u16string_view name, FirstLetter letter) {
-    std::u16string text(name);
-    if (!text.empty()) text[0] = Cased(name, letter).first;
-    return text;
 }
 
 bool IsIdentifier(std::u16string_view name) noexcept {
@@ -63,11 +57,6 @@ std::u16string OfRole(std::u16string_view role) {
     return u"de " + std::u16string(role);
 }
 
-struct NamedMember {
-    std::size_t member;
-    std::u16string_view role;
-};
-
 // The member's name as the declaration writes it.
 std::u16string_view DeclaredNameOf(std::u16string_view text, const ReadMember &member) {
     std::size_t end = member.nameOffset;
@@ -75,33 +64,54 @@ std::u16string_view DeclaredNameOf(std::u16string_view text, const ReadMember &m
     return text.substr(member.nameOffset, end - member.nameOffset);
 }
 
-// Refuses an initialiser that names a member whose field is written under
-// another name: "int cap = size * 2" would read the getter size().
-void CheckInitialisers(std::u16string_view text, std::span<const ReadMember> members,
-                       const std::vector<std::pair<std::u16string_view, std::u16string>> &renamed) {
-    std::unordered_map<std::u16string_view, std::u16string_view> fields;
-    for (const auto &[declared, field] : renamed)
-        if (declared != field) fields.emplace(declared, field);
-    if (fields.empty()) return;
+// The unqualified names that the members' initialisers hold: a name after
+// ".", "->" or "::" is another's member, and a keyword names nothing.
+std::vector<std::u16string_view> NamesInInitialisers(std::span<const ReadMember> members) {
+    std::vector<std::u16string_view> names;
     for (const ReadMember &member : members) {
         const std::u16string_view tail = member.split.fieldTail;
         for (std::size_t i = 0; i < tail.size();) {
-            if (!IsWordStart(tail[i])) {
+            const bool word = IsWordStart(tail[i]) && (i == 0 || !IsWordCharacter(tail[i - 1]));
+            if (!word) {
                 ++i;
                 continue;
             }
             std::size_t end = i;
             while (end < tail.size() && IsWordCharacter(tail[end])) ++end;
-            // A name after ".", "->" or "::" is another's member.
             const bool qualified =
                 i > 0 && (tail[i - 1] == u'.' || tail[i - 1] == u'>' || tail[i - 1] == u':');
-            const auto found = fields.find(tail.substr(i, end - i));
-            if (!qualified && found != fields.end())
-                RefuseAt(text, member.nameOffset,
-                         u"l'initialiseur nomme le membre " + Quoted(found->first) +
-                             u", dont le champ s'écrit " + Quoted(found->second) + u" : écrivez " +
-                             Quoted(found->second));
+            const std::u16string_view name = tail.substr(i, end - i);
+            if (!qualified && !IsKeyword(name)) names.push_back(name);
             i = end;
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+// Refuses an initialiser that names a member whose field the style writes
+// under another name: "int cap = size * 2" would read the getter size().
+void CheckInitialisers(std::u16string_view text, std::span<const ReadMember> members,
+                       const MemberNaming &naming) {
+    const std::vector<std::u16string_view> named = NamesInInitialisers(members);
+    if (named.empty()) return;
+    for (const ReadMember &member : members) {
+        const std::u16string_view declared = DeclaredNameOf(text, member);
+        if (!std::binary_search(named.begin(), named.end(), declared)) continue;
+        const std::u16string_view n = member.split.accessorName;
+        std::u16string field(naming.fieldPrefix);
+        field.append(n);
+        if (!n.empty()) field[naming.fieldPrefix.size()] = Cased(n, naming.fieldLetter).first;
+        if (field == declared) continue;
+        // The first member whose initialiser names it is refused.
+        for (const ReadMember &user : members) {
+            const std::vector<std::u16string_view> own = NamesInInitialisers({&user, 1});
+            if (std::find(own.begin(), own.end(), declared) != own.end())
+                RefuseAt(text, user.nameOffset,
+                         u"l'initialiseur nomme le membre " + Quoted(declared) +
+                             u", dont le champ s'écrit " + Quoted(field) + u" : écrivez " +
+                             Quoted(field));
         }
     }
 }
@@ -119,84 +129,265 @@ std::optional<std::u16string> ClassNameProblem(std::u16string_view className) {
     return std::nullopt;
 }
 
-void CheckMemberNames(std::u16string_view text, std::u16string_view className,
-                      std::span<const ReadMember> members, const MemberNaming &naming) {
-    std::unordered_map<std::u16string, NamedMember> taken;
-    std::unordered_map<std::u16string, std::size_t> properties;
-    taken.reserve(members.size() * 4);
-    // Each member's name as declared and as its field is written.
-    std::vector<std::pair<std::u16string_view, std::u16string>> renamed;
-    renamed.reserve(members.size());
+void NameTable::Clear(std::size_t expected) {
+    texts_.clear();
+    entries_.clear();
+    std::size_t size = 16;
+    while (size < 2 * expected && size < (std::size_t{1} << 31)) size *= 2;
+    slots_.assign(size, 0);
+}
+
+namespace {
+
+constexpr std::uint64_t SlotOf(std::uint64_t hash, std::size_t index) noexcept {
+    return (hash & 0xffffffff00000000u) | (index + 1);
+}
+
+std::uint64_t HashOf(std::u16string_view name) noexcept {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    for (const char16_t c : name) hash = (hash ^ c) * 0x100000001b3u;
+    hash *= 0x9e3779b97f4a7c15u;
+    return hash ^ (hash >> 29);
+}
+
+// What keeps a name of the class's scope from being written.
+enum class NameFault { None, Keyword, QtKeyword, QObjectMember, ClassName, TypeName };
+
+NameFault FaultOf(std::u16string_view name, std::u16string_view className, std::u16string_view type,
+                  bool qtObject) noexcept {
+    if (IsKeyword(name)) return NameFault::Keyword;
+    if (qtObject && IsQtKeyword(name)) return NameFault::QtKeyword;
+    if (qtObject && IsQObjectMember(name)) return NameFault::QObjectMember;
+    if (name == className) return NameFault::ClassName;
+    if (TypeNames(type, name)) return NameFault::TypeName;
+    return NameFault::None;
+}
+
+bool ParameterFault(std::u16string_view parameter, std::u16string_view field,
+                    bool qtObject) noexcept {
+    return parameter == field || IsKeyword(parameter) || (qtObject && IsQtKeyword(parameter));
+}
+
+bool PropertyFault(std::u16string_view property) noexcept {
+    return !IsIdentifier(property) || IsKeyword(property);
+}
+
+// Calls, in the order they are checked, `claim(name, role)` for each name of
+// the class's scope that the member is written with, `parameter(parameter,
+// field)` for its setter's parameter and `property(name)` for its property.
+template <typename Claim, typename Parameter, typename Property>
+void ForEachName(const MemberSplit &member, const MemberNaming &naming, NameCheck &check,
+                 Claim &&claim, Parameter &&parameter, Property &&property) {
+    const std::u16string_view n = member.accessorName;
+    std::u16string &field = check.field;
+    std::u16string &name = check.name;
+    // `prefix`, the member's name with its first letter as `letter` makes it, and `suffix`.
+    const auto compose = [n](std::u16string &into, std::u16string_view prefix, FirstLetter letter,
+                             std::u16string_view suffix = {}) {
+        into.assign(prefix);
+        into.append(n);
+        if (!n.empty()) into[prefix.size()] = Cased(n, letter).first;
+        into.append(suffix);
+    };
+    compose(field, naming.fieldPrefix, naming.fieldLetter);
+    claim(field, u"le champ");
+    compose(name, naming.getterPrefix, naming.getterLetter);
+    claim(name, u"le getter");
+    if (!member.readOnly) {
+        compose(name, naming.setterPrefix, naming.setterLetter);
+        claim(name, u"le setter");
+        compose(name, naming.parameterPrefix, naming.parameterLetter);
+        parameter(name, field);
+        if (naming.signal) {
+            compose(name, {}, naming.firstLetter, u"Changed");
+            claim(name, u"le signal");
+        }
+        if (naming.bindable) {
+            compose(name, u"bindable", naming.afterWordLetter);
+            claim(name, u"l'accesseur liable");
+        }
+        if (naming.beforeOnAfter)
+            for (const std::u16string_view event : {u"Before", u"On", u"After"}) {
+                compose(name, event, naming.afterWordLetter, u"Change");
+                name.insert(0, naming.fieldPrefix);
+                claim(name, u"l'événement");
+            }
+    }
+    if (!member.typeAlias.empty()) claim(member.typeAlias, u"l'alias de type");
+    if (naming.published) {
+        compose(name, {}, naming.firstLetter);
+        claim(name, u"la propriété");
+    }
+    if (naming.qProperty) {
+        compose(name, {}, naming.firstLetter);
+        property(name);
+    }
+}
+
+// Whether two of the hashes are equal: they are cut by their high bits into
+// buckets small enough for the caches, each then looked through alone.
+bool HasRepeatedHash(const std::vector<std::uint64_t> &hashes, NameCheck &check) {
+    const std::size_t count = hashes.size();
+    if (count < 2) return false;
+    int bits = 0;
+    while (bits < 12 && (count >> bits) > 256) ++bits;
+    const auto bucketOf = [bits](std::uint64_t hash) {
+        return bits == 0 ? std::size_t{0} : static_cast<std::size_t>(hash >> (64 - bits));
+    };
+    std::vector<std::size_t> &starts = check.bucketStarts;
+    starts.assign((std::size_t{1} << bits) + 1, 0);
+    for (const std::uint64_t hash : hashes) ++starts[bucketOf(hash) + 1];
+    for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    std::vector<std::uint64_t> &sorted = check.bucketed;
+    sorted.resize(count);
+    check.bucketEnds.assign(starts.begin(), starts.end() - 1);
+    for (const std::uint64_t hash : hashes) sorted[check.bucketEnds[bucketOf(hash)]++] = hash;
+    std::vector<std::uint64_t> &table = check.bucketTable;
+    for (std::size_t b = 0; b + 1 < starts.size(); ++b) {
+        const std::size_t first = starts[b], size = starts[b + 1] - first;
+        if (size < 2) continue;
+        std::size_t slots = 4;
+        while (slots < 2 * size) slots *= 2;
+        table.assign(slots, 0);
+        // The lowest bit marks a slot as taken.
+        for (std::size_t i = first; i < first + size; ++i) {
+            const std::uint64_t kept = sorted[i] | 1;
+            std::size_t slot = (sorted[i] >> 1) & (slots - 1);
+            for (; table[slot] != 0; slot = (slot + 1) & (slots - 1))
+                if (table[slot] == kept) return true;
+            table[slot] = kept;
+        }
+    }
+    return false;
+}
+
+// Whether a name of the members may be refused: a fault of its own, or a
+// hash that another name has too.
+bool MayRefuse(std::u16string_view className, std::span<const ReadMember> members,
+               const MemberNaming &naming, NameCheck &check) {
+    check.hashes.clear();
+    check.propertyHashes.clear();
+    bool fault = false;
+    for (const ReadMember &read : members) {
+        const MemberSplit &member = read.split;
+        fault = fault || SameLetters(member.accessorName, className);
+        ForEachName(
+            member, naming, check,
+            [&](std::u16string_view claimed, std::u16string_view) {
+                fault = fault || FaultOf(claimed, className, member.accessorType,
+                                         naming.qtObject) != NameFault::None;
+                check.hashes.push_back(HashOf(claimed));
+            },
+            [&](std::u16string_view parameter, std::u16string_view field) {
+                fault = fault || ParameterFault(parameter, field, naming.qtObject);
+            },
+            [&](std::u16string_view property) {
+                fault = fault || PropertyFault(property);
+                check.propertyHashes.push_back(HashOf(property));
+            });
+        if (fault) return true;
+    }
+    return HasRepeatedHash(check.hashes, check) || HasRepeatedHash(check.propertyHashes, check);
+}
+
+}  // namespace
+
+void NameTable::Grow() {
+    if (slots_.size() >= (std::size_t{1} << 31)) throw std::bad_alloc();
+    slots_.assign(slots_.size() * 2, 0);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        std::size_t slot = entries_[i].hash & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = SlotOf(entries_[i].hash, i);
+    }
+}
+
+const NameTable::Entry *NameTable::Add(std::u16string_view name, std::size_t member,
+                                       std::u16string_view role) {
+    const std::uint64_t hash = HashOf(name);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = hash & mask;
+    for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
+        if ((slots_[slot] ^ hash) >> 32 != 0) continue;
+        const Entry &entry = entries_[(slots_[slot] & 0xffffffffu) - 1];
+        if (NameOf(entry) == name) return &entry;
+    }
+    entries_.push_back({hash, texts_.size(), name.size(), member, role});
+    texts_.append(name);
+    slots_[slot] = SlotOf(hash, entries_.size() - 1);
+    if (entries_.size() * 2 > slots_.size()) Grow();
+    return nullptr;
+}
+
+namespace {
+
+// The names of the class's scope and of its properties.
+void CheckNames(std::u16string_view text, std::u16string_view className,
+                std::span<const ReadMember> members, const MemberNaming &naming, NameCheck &check) {
+    if (!MayRefuse(className, members, naming, check)) return;
+    // The names again, one by one, up to the first refused.
+    check.taken.Clear(members.size() * 4);
+    check.properties.Clear(naming.qProperty ? members.size() : 0);
     for (std::size_t index = 0; index < members.size(); ++index) {
         const ReadMember &read = members[index];
         const MemberSplit &member = read.split;
-        const std::u16string_view n = member.accessorName;
         const auto refuse = [&](std::u16string reason) {
             RefuseAt(text, read.nameOffset, std::move(reason));
         };
-        // One name of the class's scope, written for this member.
-        const auto claim = [&](std::u16string name, std::u16string_view roleName) {
+        if (SameLetters(member.accessorName, className))
+            refuse(u"un membre ne peut pas porter le nom de la classe " + Quoted(className));
+        const auto claim = [&](std::u16string_view claimed, std::u16string_view roleName) {
             const std::u16string role(roleName);
-            if (IsKeyword(name)) refuse(role + u" " + Quoted(name) + u" serait un mot-clé de C++");
-            if (naming.qtObject && IsQtKeyword(name))
-                refuse(role + u" " + Quoted(name) + u" serait un mot-clé de Qt");
-            if (naming.qtObject && IsQObjectMember(name))
-                refuse(role + u" " + Quoted(name) + u" masquerait QObject::" + name);
-            if (name == className)
-                refuse(role + u" " + Quoted(name) + u" porterait le nom de la classe");
-            if (TypeNames(member.accessorType, name))
-                refuse(role + u" " + Quoted(name) +
-                       u" porterait le nom d'un type de sa "
-                       u"déclaration");
-            const auto [at, added] =
-                taken.try_emplace(std::move(name), NamedMember{index, roleName});
-            if (!added) {
+            switch (FaultOf(claimed, className, member.accessorType, naming.qtObject)) {
+                case NameFault::Keyword:
+                    return refuse(role + u" " + Quoted(claimed) + u" serait un mot-clé de C++");
+                case NameFault::QtKeyword:
+                    return refuse(role + u" " + Quoted(claimed) + u" serait un mot-clé de Qt");
+                case NameFault::QObjectMember:
+                    return refuse(role + u" " + Quoted(claimed) + u" masquerait QObject::" +
+                                  std::u16string(claimed));
+                case NameFault::ClassName:
+                    return refuse(role + u" " + Quoted(claimed) +
+                                  u" porterait le nom de la classe");
+                case NameFault::TypeName:
+                    return refuse(role + u" " + Quoted(claimed) +
+                                  u" porterait le nom d'un type de sa déclaration");
+                case NameFault::None:
+                    break;
+            }
+            if (const NameTable::Entry *at = check.taken.Add(claimed, index, roleName)) {
                 const std::u16string_view line =
-                    at->second.member == index ? u"de ce membre" : u"d'un membre précédent";
-                refuse(role + u" " + Quoted(at->first) + u" porterait le nom " +
-                       OfRole(at->second.role) + u" " + std::u16string(line));
+                    at->member == index ? u"de ce membre" : u"d'un membre précédent";
+                refuse(role + u" " + Quoted(check.taken.NameOf(*at)) + u" porterait le nom " +
+                       OfRole(at->role) + u" " + std::u16string(line));
             }
         };
-        if (SameLetters(n, className))
-            refuse(u"un membre ne peut pas porter le nom de la classe " + Quoted(className));
-        const std::u16string field =
-            std::u16string(naming.fieldPrefix) + CasedText(n, naming.fieldLetter);
-        claim(field, u"le champ");
-        claim(std::u16string(naming.getterPrefix) + CasedText(n, naming.getterLetter),
-              u"le getter");
-        if (!member.readOnly) {
-            claim(std::u16string(naming.setterPrefix) + CasedText(n, naming.setterLetter),
-                  u"le setter");
-            const std::u16string parameter =
-                std::u16string(naming.parameterPrefix) + CasedText(n, naming.parameterLetter);
-            if (parameter == field)
+        const auto parameter = [&](std::u16string_view written, std::u16string_view field) {
+            if (written == field)
                 refuse(u"le paramètre du setter et le champ s'écriraient tous deux " +
                        Quoted(field));
-            if (IsKeyword(parameter) || (naming.qtObject && IsQtKeyword(parameter)))
-                refuse(u"le paramètre du setter " + Quoted(parameter) + u" serait un mot-clé");
-            if (naming.signal) claim(CasedText(n, naming.firstLetter) + u"Changed", u"le signal");
-            if (naming.bindable)
-                claim(u"bindable" + CasedText(n, naming.afterWordLetter), u"l'accesseur liable");
-            if (naming.beforeOnAfter)
-                for (const std::u16string_view event : {u"Before", u"On", u"After"})
-                    claim(std::u16string(naming.fieldPrefix) + std::u16string(event) +
-                              CasedText(n, naming.afterWordLetter) + u"Change",
-                          u"l'événement");
-        }
-        if (!member.typeAlias.empty()) claim(std::u16string(member.typeAlias), u"l'alias de type");
-        if (naming.published) claim(CasedText(n, naming.firstLetter), u"la propriété");
-        renamed.emplace_back(DeclaredNameOf(text, read), field);
-        if (naming.qProperty) {
-            const std::u16string property = CasedText(n, naming.firstLetter);
-            if (!IsIdentifier(property) || IsKeyword(property))
-                refuse(u"la propriété " + Quoted(property) + u" serait un mot-clé de C++");
-            if (!properties.try_emplace(property, index).second)
-                refuse(u"la propriété " + Quoted(property) +
-                       u" porterait le nom de celle d'un "
-                       u"membre précédent");
-        }
+            if (IsKeyword(written) || (naming.qtObject && IsQtKeyword(written)))
+                refuse(u"le paramètre du setter " + Quoted(written) + u" serait un mot-clé");
+        };
+        const auto property = [&](std::u16string_view written) {
+            if (PropertyFault(written))
+                refuse(u"la propriété " + Quoted(written) + u" serait un mot-clé de C++");
+            if (check.properties.Add(written, index, {}))
+                refuse(u"la propriété " + Quoted(written) +
+                       u" porterait le nom de celle d'un membre précédent");
+        };
+        ForEachName(member, naming, check, claim, parameter, property);
     }
-    CheckInitialisers(text, members, renamed);
+}
+
+}  // namespace
+
+void CheckMemberNames(std::u16string_view text, std::u16string_view className,
+                      std::span<const ReadMember> members, const MemberNaming &naming,
+                      NameCheck &check) {
+    CheckNames(text, className, members, naming, check);
+    CheckInitialisers(text, members, naming);
 }
 
 }  // namespace brelvane
