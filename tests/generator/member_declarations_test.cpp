@@ -309,10 +309,12 @@ TEST(GenerateClassText, CppStylesRefuseNamesThatCollideOrCannotBeWritten) {
 
 TEST(GenerateClassText, AnInitialiserMayNameAFieldWrittenAsDeclared) {
     GenerationRun run;
-    GenerateClassText(u"TSample",
-                      u"int m_size = 10;\nint m_cap = m_size * 2;\nint other = Limits::size + "
-                      u"limits.size;\nint size2 = 1;",
-                      kQtStyle, run);
+    GenerateClassText(
+        u"TSample",
+        u"int m_size = 10;\nint m_cap = m_size * 2;\nint other = Limits::size + "
+        u"limits.size;\nint size2 = 1;\nconst QString title = QStringLiteral(\"title\");\n"
+        u"int u = 0x10u;\nchar c = u'c';",
+        kQtStyle, run);
     EXPECT_NE(run.output.find(u"    int m_cap = m_size * 2;\r\n"), std::u16string::npos)
         << Printable(run.output);
 }

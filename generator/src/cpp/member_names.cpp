@@ -64,25 +64,22 @@ std::u16string_view DeclaredNameOf(std::u16string_view text, const ReadMember &m
     return text.substr(member.nameOffset, end - member.nameOffset);
 }
 
-// The unqualified names that the members' initialisers hold: a name after
-// ".", "->" or "::" is another's member, and a keyword names nothing.
+// The unqualified names that the members' initialisers hold, read as
+// tokens so that literals and comments name nothing: a name after ".",
+// "->" or "::" is another's member, and a keyword names nothing.
 std::vector<std::u16string_view> NamesInInitialisers(std::span<const ReadMember> members) {
     std::vector<std::u16string_view> names;
+    std::vector<Token> tokens;
     for (const ReadMember &member : members) {
         const std::u16string_view tail = member.split.fieldTail;
-        for (std::size_t i = 0; i < tail.size();) {
-            const bool word = IsWordStart(tail[i]) && (i == 0 || !IsWordCharacter(tail[i - 1]));
-            if (!word) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < tail.size() && IsWordCharacter(tail[end])) ++end;
-            const bool qualified =
-                i > 0 && (tail[i - 1] == u'.' || tail[i - 1] == u'>' || tail[i - 1] == u':');
-            const std::u16string_view name = tail.substr(i, end - i);
-            if (!qualified && !IsKeyword(name)) names.push_back(name);
-            i = end;
+        TokenError error{};
+        if (tail.empty() || !CutTokens(tail, tokens, error)) continue;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word) continue;
+            const std::u16string_view before = i > 0 ? tokens[i - 1].TextIn(tail) : u"";
+            const std::u16string_view name = tokens[i].TextIn(tail);
+            if (before != u"." && before != u"->" && before != u"::" && !IsKeyword(name))
+                names.push_back(name);
         }
     }
     std::sort(names.begin(), names.end());
