@@ -128,8 +128,7 @@ private:
             if (c == u'(' || c == u'[' || c == u'{' || (angles && c == u'<')) {
                 open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : c == u'{' ? u'}' : u'>');
             } else if (c == u')' || c == u']' || c == u'}' || (angles && c == u'>')) {
-                if (open.empty() || open.back() != c)
-                    Refuse(Here(), Quoted(t) + u" ne ferme rien");
+                if (open.empty() || open.back() != c) Refuse(Here(), Quoted(t) + u" ne ferme rien");
                 open.pop_back();
             }
             ++at_;
@@ -227,8 +226,9 @@ private:
             if (word == u"struct" || word == u"class" || word == u"union" || word == u"enum") {
                 // "struct Point *origin" names a type; "struct Point {" defines one.
                 if (!IsWord(1) || !(IsWord(2) || Is(u"*", 2) || Is(u"::", 2) || Is(u"<", 2)))
-                    Refuse(Here(), u"une définition de type n'est pas une déclaration de membre de "
-                                   u"données");
+                    Refuse(Here(),
+                           u"une définition de type n'est pas une déclaration de membre de "
+                           u"données");
                 type.tokens.push_back(&Peek());
                 ++at_;
                 ReadQualifiedName(type);
@@ -259,21 +259,25 @@ private:
     // Refuses the specifiers that no data member with accessors can have.
     void RefuseSpecifier(std::u16string_view word) const {
         if (word == u"static" || word == u"thread_local")
-            Refuse(Here(), u"un membre « static » appartient à la classe et non à chaque objet : "
-                           u"il n'a pas d'accesseurs d'instance");
+            Refuse(Here(),
+                   u"un membre « static » appartient à la classe et non à chaque objet : "
+                   u"il n'a pas d'accesseurs d'instance");
         if (word == u"constexpr" || word == u"constinit" || word == u"inline")
-            Refuse(Here(), Quoted(word) + u" ne s'applique qu'à un membre « static », qui n'a pas "
-                                          u"d'accesseurs d'instance");
+            Refuse(Here(), Quoted(word) +
+                               u" ne s'applique qu'à un membre « static », qui n'a pas "
+                               u"d'accesseurs d'instance");
         if (word == u"typedef" || word == u"using")
-            Refuse(Here(), u"une déclaration de type n'est pas une déclaration de membre de données");
+            Refuse(Here(),
+                   u"une déclaration de type n'est pas une déclaration de membre de données");
         if (word == u"friend" || word == u"template" || word == u"namespace" ||
             word == u"static_assert" || word == u"extern" || word == u"register" ||
             word == u"export" || word == u"asm")
             Refuse(Here(), Quoted(word) + u" : ce n'est pas une déclaration de membre de données");
         if (word == u"virtual" || word == u"explicit" || word == u"operator" ||
             word == u"consteval")
-            Refuse(Here(), u"une déclaration de fonction n'est pas une déclaration de membre de "
-                           u"données");
+            Refuse(Here(),
+                   u"une déclaration de fonction n'est pas une déclaration de membre de "
+                   u"données");
         if (word == u"auto")
             Refuse(Here(), u"« auto » n'est pas admis pour un membre : écrivez son type");
     }
@@ -296,8 +300,9 @@ private:
             if (!Is(u"::")) return;
             // "Foo::*" is a pointer to a member.
             if (Is(u"*", 1))
-                Refuse(Here(), u"un pointeur de membre n'a pas d'accesseurs simples : écrivez un "
-                               u"alias de type");
+                Refuse(Here(),
+                       u"un pointeur de membre n'a pas d'accesseurs simples : écrivez un "
+                       u"alias de type");
             type.tokens.push_back(&tokens_[at_++]);
             if (Is(u"template")) type.tokens.push_back(&tokens_[at_++]);
         }
@@ -315,11 +320,13 @@ private:
             pointers.push_back(mark);
         }
         if (Is(u"&") || Is(u"&&"))
-            Refuse(Here(), u"une référence ne peut pas être réaffectée par un setter : écrivez un "
-                           u"pointeur ou une valeur");
+            Refuse(Here(),
+                   u"une référence ne peut pas être réaffectée par un setter : écrivez un "
+                   u"pointeur ou une valeur");
         if (Is(u"("))
-            Refuse(Here(), u"un pointeur de fonction s'écrit ici avec un alias de type ou "
-                           u"std::function");
+            Refuse(Here(),
+                   u"un pointeur de fonction s'écrit ici avec un alias de type ou "
+                   u"std::function");
         if (!IsWord()) {
             if (AtEnd() || Is(u",") || Is(u"=") || Is(u"{"))
                 Refuse(Here(), u"nom de membre manquant");
@@ -328,12 +335,14 @@ private:
         const Token &name = Peek();
         const std::u16string_view nameText = TextOf(name);
         if (IsKeyword(nameText))
-            Refuse(name.offset, Quoted(nameText) + u" est un mot-clé : il ne peut pas nommer un "
-                                                   u"membre");
+            Refuse(name.offset, Quoted(nameText) +
+                                    u" est un mot-clé : il ne peut pas nommer un "
+                                    u"membre");
         ++at_;
         if (Is(u"("))
-            Refuse(name.offset, u"une déclaration de fonction n'est pas une déclaration de membre "
-                                u"de données");
+            Refuse(name.offset,
+                   u"une déclaration de fonction n'est pas une déclaration de membre "
+                   u"de données");
         if (Is(u"["))
             Refuse(Here(), u"un tableau C ne se copie pas ni ne s'affecte : écrivez std::array");
 
@@ -356,8 +365,7 @@ private:
                 SkipExpression(true);
             } else if (Is(u"=")) {
                 ++at_;
-                if (AtEnd() || Is(u","))
-                    Refuse(Here(), u"initialiseur manquant après « = »");
+                if (AtEnd() || Is(u",")) Refuse(Here(), u"initialiseur manquant après « = »");
                 const std::size_t value = at_;
                 SkipExpression(false);
                 declarator.initialised = true;
@@ -397,14 +405,15 @@ private:
                 SkipGroup(false);
                 continue;
             }
-            if (Is(u")") || Is(u"]") || Is(u"}")) Refuse(Here(), Quoted(Current()) + u" ne ferme rien");
+            if (Is(u")") || Is(u"]") || Is(u"}"))
+                Refuse(Here(), Quoted(Current()) + u" ne ferme rien");
             if (Is(u";")) RefuseUnexpected();
             ++at_;
         }
     }
 
-    void AddMember(const TypeTokens &type, const std::vector<PointerMark> &pointers,
-                   bool isMutable, const std::u16string &attributes, const Token &name,
+    void AddMember(const TypeTokens &type, const std::vector<PointerMark> &pointers, bool isMutable,
+                   const std::u16string &attributes, const Token &name,
                    const Declarator &declarator);
 
     std::u16string_view text_;
@@ -416,12 +425,24 @@ private:
     std::optional<Token> comment_;
 };
 
+// Whether a text that ends with `before` and one that starts with `after`,
+// written together, would open a comment.
+bool OpensComment(std::u16string_view before, std::u16string_view after) noexcept {
+    return before.ends_with(u'/') && (after.starts_with(u'*') || after.starts_with(u'/'));
+}
+
+// `type` followed by the star of a pointer to it.
+void AppendStar(std::u16string &type) {
+    if (OpensComment(type, u"*")) type += u' ';
+    type += u'*';
+}
+
 // Whether two tokens of a type are written with a space between them.
 bool SpaceBetween(std::u16string_view before, std::u16string_view after) noexcept {
     const auto wordLike = [](std::u16string_view t) {
         return !t.empty() && (IsWordCharacter(t[0]) || t[0] == u'"' || t[0] == u'\'');
     };
-    if (before == u",") return true;
+    if (before == u"," || OpensComment(before, after)) return true;
     if (!wordLike(after)) return false;
     return wordLike(before) || before == u"*" || before == u"&" || before == u"&&" ||
            before == u"...";
@@ -464,8 +485,7 @@ std::optional<std::u16string> TemplateArgumentOf(std::u16string_view text,
         open = 1;
     else
         return std::nullopt;
-    if (rest[open]->TextIn(text) != u"<" || rest.back()->TextIn(text) != u">")
-        return std::nullopt;
+    if (rest[open]->TextIn(text) != u"<" || rest.back()->TextIn(text) != u">") return std::nullopt;
     // The first argument, up to a comma outside brackets.
     int depth = 0;
     std::size_t end = open + 1;
@@ -488,9 +508,12 @@ std::u16string_view OutermostName(std::u16string_view text, std::span<const Toke
     int depth = 0;
     for (const Token *token : tokens) {
         const std::u16string_view t = token->TextIn(text);
-        if (t == u"<" || t == u"(") ++depth;
-        else if (t == u">" || t == u")") --depth;
-        else if (depth == 0 && token->kind == TokenKind::Word && !IsKeyword(t)) name = t;
+        if (t == u"<" || t == u"(")
+            ++depth;
+        else if (t == u">" || t == u")")
+            --depth;
+        else if (depth == 0 && token->kind == TokenKind::Word && !IsKeyword(t))
+            name = t;
     }
     return name;
 }
@@ -526,15 +549,15 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     const std::span<const Token *const> typeTokens(type.tokens);
     // The const that makes the member itself read-only: the last pointer's,
     // or the type's own when there is no pointer.
-    const bool topConst = pointers.empty()
-                              ? std::any_of(type.topQualifiers.begin(), type.topQualifiers.end(),
-                                            [&](std::size_t i) {
-                                                return TextOf(*type.tokens[i]) == u"const";
-                                            })
-                              : pointers.back().isConst;
+    const bool topConst =
+        pointers.empty()
+            ? std::any_of(type.topQualifiers.begin(), type.topQualifiers.end(),
+                          [&](std::size_t i) { return TextOf(*type.tokens[i]) == u"const"; })
+            : pointers.back().isConst;
     if (topConst && !initialised)
-        Refuse(name.offset, u"un membre « const » sans initialiseur ne peut recevoir aucune valeur "
-                            u": donnez-lui un initialiseur");
+        Refuse(name.offset,
+               u"un membre « const » sans initialiseur ne peut recevoir aucune valeur "
+               u": donnez-lui un initialiseur");
 
     // The field's declaration as written, spaces normalised.
     std::u16string head;
@@ -542,17 +565,18 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     if (isMutable) head.append(u"mutable ");
     head.append(JoinTokens(text_, typeTokens)).append(u" ");
     for (const PointerMark &mark : pointers) {
-        head += u'*';
+        AppendStar(head);
         if (mark.isConst) head.append(u"const ");
         if (mark.isVolatile) head.append(u"volatile ");
     }
 
     // The type of the accessors: without the member's own qualifiers.
     std::u16string accessor =
-        JoinTokens(text_, typeTokens, pointers.empty() ? std::span<const std::size_t>(type.topQualifiers)
-                                                       : std::span<const std::size_t>());
+        JoinTokens(text_, typeTokens,
+                   pointers.empty() ? std::span<const std::size_t>(type.topQualifiers)
+                                    : std::span<const std::size_t>());
     for (std::size_t i = 0; i < pointers.size(); ++i) {
-        accessor += u'*';
+        AppendStar(accessor);
         if (i + 1 == pointers.size()) break;
         if (pointers[i].isConst) accessor.append(u" const");
         if (pointers[i].isVolatile) accessor.append(u" volatile");
@@ -575,21 +599,26 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         const std::optional<std::u16string> pointee =
             TemplateArgumentOf(text_, typeTokens, u"unique_ptr");
         if (!pointee || pointee->empty() || pointee->back() == u']')
-            Refuse(name.offset, Quoted(accessor) + u" : seul un std::unique_ptr<T> d'un objet a "
-                                                   u"des accesseurs ici");
+            Refuse(name.offset, Quoted(accessor) +
+                                    u" : seul un std::unique_ptr<T> d'un objet a "
+                                    u"des accesseurs ici");
         if (rules_.bindable)
-            Refuse(name.offset, u"une propriété liable de Qt ne peut pas tenir un "
-                                u"std::unique_ptr, qui ne se copie pas");
-        getter = *pointee + u"*";
+            Refuse(name.offset,
+                   u"une propriété liable de Qt ne peut pas tenir un "
+                   u"std::unique_ptr, qui ne se copie pas");
+        getter = *pointee;
+        AppendStar(getter);
         fieldRead = u".get()";
         split.movedIn = true;
         split.passedByValue = true;
     } else if (!pointer && (NamesWord(text_, typeTokens, u"unique_ptr") ||
                             NamesWord(text_, typeTokens, u"QScopedPointer"))) {
-        Refuse(name.offset, Quoted(accessor) + u" ne se copie pas : un getter ne peut pas le "
-                                               u"rendre ni un setter le recevoir");
+        Refuse(name.offset, Quoted(accessor) +
+                                u" ne se copie pas : un getter ne peut pas le "
+                                u"rendre ni un setter le recevoir");
     } else if (!pointer && outermost == u"atomic") {
-        const std::optional<std::u16string> value = TemplateArgumentOf(text_, typeTokens, u"atomic");
+        const std::optional<std::u16string> value =
+            TemplateArgumentOf(text_, typeTokens, u"atomic");
         if (!value) Refuse(name.offset, Quoted(accessor) + u" : type atomique non lu");
         if (rules_.bindable)
             Refuse(name.offset, u"une propriété liable de Qt ne peut pas tenir un std::atomic");
@@ -600,14 +629,15 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     }
     if (!pointer && std::find(kUnmovableTypes.begin(), kUnmovableTypes.end(), outermost) !=
                         kUnmovableTypes.end())
-        Refuse(name.offset, Quoted(accessor) + u" ne se copie ni ne se déplace : un tel membre "
-                                               u"n'a pas d'accesseurs");
+        Refuse(name.offset, Quoted(accessor) +
+                                u" ne se copie ni ne se déplace : un tel membre "
+                                u"n'a pas d'accesseurs");
 
     if (!split.readOnly) {
         if (NamesWord(text_, typeTokens, u"function") || Listed(rules_.noEqualityTypes, accessor))
             split.comparison = MemberComparison::None;
-        else if (rules_.fuzzyFloats && !pointer && (accessor == u"float" || accessor == u"double" ||
-                                                    accessor == u"qreal"))
+        else if (rules_.fuzzyFloats && !pointer &&
+                 (accessor == u"float" || accessor == u"double" || accessor == u"qreal"))
             split.comparison = MemberComparison::Fuzzy;
         else if (rules_.fuzzyFloats && !pointer && accessor == u"long double")
             split.comparison = MemberComparison::FuzzyAsDouble;
@@ -626,9 +656,10 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     split.fieldTail = declarator.tail;
     if (rules_.bindable && !split.readOnly) {
         if (declarator.width || declarator.annotated || isMutable || !attributes.empty())
-            Refuse(name.offset, u"une propriété liable de Qt est déclarée par sa macro : elle ne "
-                                u"prend ni attribut, ni « mutable », ni annotation, ni largeur de "
-                                u"bits");
+            Refuse(name.offset,
+                   u"une propriété liable de Qt est déclarée par sa macro : elle ne "
+                   u"prend ni attribut, ni « mutable », ni annotation, ni largeur de "
+                   u"bits");
         if (!declarator.value.empty())
             split.initialValue = names_.Copy(declarator.value);
         else if (!declarator.braces.empty())
@@ -641,8 +672,19 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         split.typeAlias = names_.Copy(alias);
     }
     if (comment_ && comment_->offset > name.offset) {
+        // A comment over several lines goes on the field's line, each of its
+        // line breaks a space.
         std::u16string comment = u" ";
-        comment.append(TextOf(*comment_));
+        const std::u16string_view typed = TextOf(*comment_);
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const std::size_t lineBreak = LineBreakLengthAt(typed, i);
+            if (lineBreak == 0) {
+                comment += typed[i];
+                continue;
+            }
+            comment += u' ';
+            i += lineBreak - 1;
+        }
         split.fieldComment = names_.Copy(comment);
     }
     members_.push_back({split, name.offset});
@@ -677,6 +719,12 @@ void ForEachStatement(std::u16string_view text, std::span<const Token> tokens, V
             case TokenKind::LineBreak:
                 if (open.empty()) flush();
                 continue;
+            case TokenKind::Literal:
+                if (t.find_first_of(u"\r\n") != std::u16string_view::npos)
+                    RefuseAt(text, token.offset,
+                             u"une chaîne brute sur plusieurs lignes ne tient pas sur la ligne "
+                             u"du champ : écrivez-la sur une ligne");
+                break;
             default:
                 break;
         }
@@ -690,15 +738,18 @@ void ForEachStatement(std::u16string_view text, std::span<const Token> tokens, V
         }
         if (pending) flush();
         if (kept.empty()) statementStart = token.offset;
-        if (t == u"(" || t == u"[" || t == u"{") open.push_back(t == u"(" ? u')' : t == u"[" ? u']' : u'}');
+        if (t == u"(" || t == u"[" || t == u"{")
+            open.push_back(t == u"(" ? u')' : t == u"[" ? u']' : u'}');
         if (t == u")" || t == u"]" || t == u"}") {
-            if (open.empty() || open.back() != t[0]) RefuseAt(text, token.offset, Quoted(t) + u" ne ferme rien");
+            if (open.empty() || open.back() != t[0])
+                RefuseAt(text, token.offset, Quoted(t) + u" ne ferme rien");
             open.pop_back();
         }
         kept.push_back(token);
     }
-    if (!open.empty()) RefuseAt(text, kept.empty() ? text.size() : kept.back().offset,
-                                u"déclaration non fermée : il manque « " + std::u16string(1, open.back()) + u" »");
+    if (!open.empty())
+        RefuseAt(text, kept.empty() ? text.size() : kept.back().offset,
+                 u"déclaration non fermée : il manque « " + std::u16string(1, open.back()) + u" »");
     flush();
 }
 
@@ -733,8 +784,10 @@ std::u16string BaseNameOf(std::u16string_view name, std::u16string_view fieldPre
         (!IsWordCharacter(fieldPrefix.back()) || fieldPrefix.back() == u'_' ||
          !isLower(base[fieldPrefix.size()])))
         strip(fieldPrefix.size(), 0);
-    if (base.starts_with(u"m_")) strip(2, 0);
-    else if (base.size() > 1 && base[0] == u'm' && isUpper(base[1])) strip(1, 0);
+    if (base.starts_with(u"m_"))
+        strip(2, 0);
+    else if (base.size() > 1 && base[0] == u'm' && isUpper(base[1]))
+        strip(1, 0);
     while (base.size() > 1 && base.front() == u'_') strip(1, 0);
     while (base.size() > 1 && base.back() == u'_') strip(0, 1);
     std::u16string result(base);
@@ -744,7 +797,8 @@ std::u16string BaseNameOf(std::u16string_view name, std::u16string_view fieldPre
     std::size_t run = 0;
     while (run < result.size() && isUpper(result[run])) ++run;
     if (run > 1 && run < result.size() && isLower(result[run])) --run;
-    for (std::size_t i = 0; i < run; ++i) result[i] = static_cast<char16_t>(result[i] + (u'a' - u'A'));
+    for (std::size_t i = 0; i < run; ++i)
+        result[i] = static_cast<char16_t>(result[i] + (u'a' - u'A'));
     return result;
 }
 
@@ -752,7 +806,8 @@ void ReadMemberDeclarations(std::u16string_view text, const CppReadingRules &rul
                             NameStore &names, CppReading &reading) {
     reading.members.clear();
     TokenError error{};
-    if (!CutTokens(text, reading.tokens, error)) RefuseAt(text, error.offset, std::u16string(error.reason));
+    if (!CutTokens(text, reading.tokens, error))
+        RefuseAt(text, error.offset, std::u16string(error.reason));
     DeclarationReader reader(text, rules, names, reading.members);
     ForEachStatement(text, reading.tokens,
                      [&](const Statement &statement, std::size_t) { reader.Read(statement); });
