@@ -1,10 +1,13 @@
 // Fuzz target of the style file: any bytes give either a style or an error
 // with a place inside the file, a style read back from its dump is the same
 // style, and a run in that style writes the same class into memory and in
-// chunks.
+// chunks, or refuses a declaration the same way in both.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "brelvane/exception.h"
 #include "brelvane/generate_class_text.h"
 #include "brelvane/style_file.h"
 #include "fuzz_text.h"
@@ -14,9 +17,10 @@ namespace {
 using namespace brelvane;
 using fuzz::Check;
 
-std::size_t CountLines(std::string_view bytes) {
+template <typename Char>
+std::size_t CountLines(std::basic_string_view<Char> text) {
     std::size_t lines = 1;
-    for (const char c : bytes) lines += c == '\n';
+    for (const Char c : text) lines += c == Char('\n');
     return lines;
 }
 
@@ -40,17 +44,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(again.style && *again.style == *result.style, "a dump reads back to the same style");
     Check(DumpStyle(*again.style) == dump, "a dump of a dump is the same text");
 
-    // One member of each kind, and the two lines that the steps treat apart.
+    // One member of each kind, and the two lines that the steps treat apart;
+    // a style reading C++ reads them as C++ declarations.
     constexpr std::u16string_view kDeclarations =
         u"int Count;\r\nAnsiString Name;\r\nTStrings *Items;\r\nQList<int> Values;\r\n"
         u"int*p\r\nCount\r\n";
+    constexpr std::u16string_view kCppDeclarations =
+        u"int Count;\r\nAnsiString Name = \"x\";\r\nTStrings *Items{}; // les "
+        u"\u00e9l\u00e9ments\r\n"
+        u"QList<int> Values;\r\ndouble Ratio = 0.5, Rate;\r\n";
+    const bool cpp = result.style->Declarations == DeclarationsStyle::Cpp;
+    const std::u16string_view declarations = cpp ? kCppDeclarations : kDeclarations;
     GenerationRun run;
-    GenerateClassText(u"TSample", kDeclarations, *result.style, run);
-    Check(run.output.ends_with(u"}\r\n"), "the output ends with a definition");
+    std::optional<EDeclarationError> refusal;
+    try {
+        GenerateClassText(u"TSample", declarations, *result.style, run);
+        Check(run.output.ends_with(u"}\r\n"), "the output ends with a definition");
+    } catch (const EDeclarationError &error) {
+        // The style's names may clash with each other or with a keyword.
+        Check(cpp, "only a style reading C++ refuses a declaration");
+        Check(error.Line() >= 1 && error.Line() <= CountLines(kCppDeclarations),
+              "a refused declaration is one of the declarations");
+        Check(run.output.empty(), "a refused run writes nothing");
+        refusal = error;
+    }
     std::u16string streamed;
     GenerationRun streamedRun;
-    GenerateClassText(u"TSample", kDeclarations, *result.style, streamedRun,
-                      [&streamed](std::u16string_view chunk) { streamed += chunk; });
+    try {
+        GenerateClassText(u"TSample", declarations, *result.style, streamedRun,
+                          [&streamed](std::u16string_view chunk) { streamed += chunk; });
+        Check(!refusal, "a run is refused the same way streamed and in memory");
+    } catch (const EDeclarationError &error) {
+        Check(refusal && error.Line() == refusal->Line() && error.Column() == refusal->Column(),
+              "a run is refused the same way streamed and in memory");
+    }
     Check(streamed == run.output, "the streamed output is the output in memory");
     return 0;
 }

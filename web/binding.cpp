@@ -29,6 +29,8 @@ const char *brelvane_run_message(WebRun *run) { return run->Message().c_str(); }
 
 std::int32_t brelvane_run_failed_member_line(WebRun *run) { return run->FailedMemberLine(); }
 
+std::int32_t brelvane_run_failed_member_column(WebRun *run) { return run->FailedMemberColumn(); }
+
 // 1 when the style text of the last run was refused, else 0.
 int brelvane_run_style_refused(WebRun *run) { return run->StyleRefused() ? 1 : 0; }
 

@@ -31,7 +31,10 @@ class GeneratorRun {
 
     // Runs one generation in `style`: a preset's name ('builder', 'standard'
     // or 'qt') or else the text of a .brelvane. The cleaned declarations come
-    // back as text, and whether the style text was refused (styleRefused) and
+    // back as text, the member line that ended the run and, for a
+    // declaration refused by a style reading C++, its column
+    // (failedMemberLine and failedMemberColumn, from 0, the column in
+    // characters, or null), and whether the style text was refused (styleRefused) and
     // where (failedStyleLine and failedStyleColumn, from 0, or null); the
     // output stays in the generator's memory (lineCount, Line, Text, Bytes),
     // and in a style with its definitions in a source file, the header and
@@ -51,6 +54,7 @@ class GeneratorRun {
         return {
             cleanedDeclarations: this.Text(kCleanedDeclarations, 'crlf'),
             failedMemberLine: orNull(m._brelvane_run_failed_member_line(this.run)),
+            failedMemberColumn: orNull(m._brelvane_run_failed_member_column(this.run)),
             styleRefused: m._brelvane_run_style_refused(this.run) === 1,
             failedStyleLine: orNull(m._brelvane_run_failed_style_line(this.run)),
             failedStyleColumn: orNull(m._brelvane_run_failed_style_column(this.run)),
@@ -189,12 +193,16 @@ let sharedRun = null;
 // Generates the class `className` from `declarations` in `style`: a preset's
 // name ('builder', 'standard' or 'qt') or else the text of a .brelvane.
 // Resolves to {cleanedDeclarations, output, header, source, failedMemberLine,
-// styleRefused, failedStyleLine, failedStyleColumn, error}: the texts with
-// CR LF line breaks (output as one text; in a style with its definitions in
-// a source file, header and source apart, the source's #include naming
-// className and ".h", and else null), the failing member line, whether the
-// style text was refused and where, counted from 0 (or null), and the error's
-// message when the run failed (or null).
+// failedMemberColumn, styleRefused, failedStyleLine, failedStyleColumn,
+// error}: the texts with CR LF line breaks (output as one text; in a style
+// with its definitions in a source file, header and source apart, the
+// source's #include naming className and ".h", and else null), the failing
+// member line and, for a declaration refused by a style reading C++, the
+// column where it was refused, whether the style text was refused and where,
+// counted from 0, the columns in characters (or null), and the error's
+// message when the run failed (or null): for a refused declaration,
+// brelvane-cli's, "reason (ligne de déclaration LINE, colonne COLUMN)",
+// counted from 1.
 async function generate(className, declarations, style = 'builder') {
     sharedRun ??= await createGenerator();
     const result = sharedRun.Generate(String(className), String(declarations), String(style));

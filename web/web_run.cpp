@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -52,6 +53,7 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
     styleRefused_ = false;
     failedStyleLine_ = -1;
     failedStyleColumn_ = -1;
+    failedMemberColumn_ = -1;
     // A run refused before it starts leaves no text of an earlier one.
     run_.cleanedDeclarations.clear();
     run_.output.clear();
@@ -74,6 +76,14 @@ bool WebRun::Generate(std::size_t classNameBytes, std::size_t declarationBytes,
             // name and ".h"; in any other placement, the one text.
             GenerateClassFiles(className, declarations, *style, {}, run_);
             succeeded = true;
+        }
+    } catch (const EDeclarationError &error) {
+        message_ = EncodeUtf8(error.Message());
+        // A refused class name has no place.
+        if (error.Line() > 0) {
+            message_ += " (ligne de déclaration " + std::to_string(error.Line()) + ", colonne " +
+                        std::to_string(error.Column()) + ")";
+            failedMemberColumn_ = static_cast<std::int32_t>(error.Column() - 1);
         }
     } catch (const Exception &error) {
         message_ = EncodeUtf8(error.Message());

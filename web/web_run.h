@@ -48,8 +48,12 @@ public:
     // for a style text that was refused, "FILE:LINE:COLUMN: reason" as
     // brelvane-cli says it of a .brelvane.
     const std::string &Message() const noexcept { return message_; }
-    // The member line (from 0) that ended the last run, or -1.
+    // The member line (from 0) that ended the last run, or -1; for a
+    // declaration that a style reading C++ refused, the message is
+    // brelvane-cli's, "reason (ligne de déclaration LINE, colonne COLUMN)",
+    // and FailedMemberColumn the column (from 0, in characters), else -1.
     std::int32_t FailedMemberLine() const noexcept;
+    std::int32_t FailedMemberColumn() const noexcept { return failedMemberColumn_; }
     // Whether the style text of the last run was refused, and where: its
     // line and column (from 0, the column in characters), or -1 when it was
     // not refused or the refusal concerns the whole text.
@@ -108,6 +112,7 @@ private:
     std::string encoded_;
     LineIndex headerLines_;
     LineIndex sourceLines_;
+    std::int32_t failedMemberColumn_ = -1;
     bool styleRefused_ = false;
     std::int32_t failedStyleLine_ = -1;
     std::int32_t failedStyleColumn_ = -1;

@@ -17,6 +17,7 @@
 #include "output_sections.h"
 #include "preset_texts.h"
 #include "style_texts.h"
+#include "text_rules.h"
 
 namespace brelvane {
 
@@ -201,8 +202,19 @@ public:
             if (cpp) {
                 if (const std::optional<std::u16string> problem = ClassNameProblem(className))
                     throw EDeclarationError(*problem, 0, 0);
-                // The declarations are read as they stand.
-                memory.cleaning.assign(declarations);
+                // The declarations are read as they stand, each line break
+                // written CR LF as the clean-up writes it: a line's places
+                // stay where they were.
+                memory.cleaning.clear();
+                for (std::size_t i = 0; i < declarations.size(); ++i) {
+                    const std::size_t lineBreak = LineBreakLengthAt(declarations, i);
+                    if (lineBreak == 0) {
+                        memory.cleaning += declarations[i];
+                        continue;
+                    }
+                    memory.cleaning += u"\r\n";
+                    i += lineBreak - 1;
+                }
                 ReadTypeList(style.ValueTypes, memory.valueTypes);
                 ReadTypeList(style.NoEqualityTypes, memory.noEqualityTypes);
             } else {

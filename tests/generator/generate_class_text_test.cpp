@@ -1,5 +1,6 @@
 #include "brelvane/generate_class_text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -443,6 +444,110 @@ TEST(GenerateClassText, ErrorOfTheSinkEndsTheRun) {
     EXPECT_EQ(1, calls);
     EXPECT_FALSE(run.failedMemberLine);
     EXPECT_TRUE(run.output.empty());
+}
+
+// Every CR of the text begins a CR LF and every LF ends one.
+bool LinesWhole(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) return false;
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) return false;
+    }
+    return true;
+}
+
+// Whether `output` holds `line` between two CR LFs.
+bool HoldsLine(std::u16string_view output, std::u16string_view line) {
+    std::u16string whole = u"\r\n";
+    whole += line;
+    whole += u"\r\n";
+    return output.find(whole) != std::u16string_view::npos;
+}
+
+TEST(GenerateClassText, ACommentOverSeveralLinesGoesOnTheFieldLine) {
+    struct Case {
+        std::u16string_view declarations;
+        std::u16string_view fieldLine;
+    };
+    const Case cases[] = {
+        {u"int a; /* un\ncommentaire\r\nlong */ int b;",
+         u"    int m_a{}; /* un commentaire long */"},
+        {u"int a; /*\r\r*/", u"    int m_a{}; /*  */"},
+        {u"int a; // court", u"    int m_a{}; // court"},
+    };
+    for (const Case &c : cases) {
+        const std::u16string output = Output(u"TSample", c.declarations, kQtStyle);
+        EXPECT_TRUE(LinesWhole(output)) << ::testing::PrintToString(output);
+        EXPECT_TRUE(HoldsLine(output, c.fieldLine)) << ::testing::PrintToString(output);
+    }
+}
+
+TEST(GenerateClassText, RefusesARawStringOverSeveralLinesAtItsPlace) {
+    struct Case {
+        std::u16string_view declarations;
+        std::size_t line, column;
+    };
+    const Case cases[] = {
+        {u"QString s = R\"(a\nb)\";", 1, 13},
+        {u"int a;\r\nQString s{u8R\"x(\r\n)x\"};", 2, 11},
+        {u"QString s = R\"(a\rb)\", t;", 1, 13},
+    };
+    for (const Case &c : cases) {
+        GenerationRun run;
+        try {
+            GenerateClassText(u"TSample", c.declarations, kQtStyle, run);
+            ADD_FAILURE() << ::testing::PrintToString(std::u16string(c.declarations));
+        } catch (const EDeclarationError &error) {
+            EXPECT_EQ(c.line, error.Line());
+            EXPECT_EQ(c.column, error.Column());
+            EXPECT_TRUE(run.output.empty());
+        }
+    }
+    // On one line, the raw string is the field's initialiser.
+    EXPECT_TRUE(HoldsLine(Output(u"TSample", u"QString s = R\"(a b)\";", kQtStyle),
+                          u"    QString m_s = R\"(a b)\";"));
+}
+
+TEST(GenerateClassText, ATypeEndingInASlashOpensNoCommentBeforeItsStar) {
+    struct Case {
+        std::u16string_view declarations;
+        std::u16string_view getterLine;
+    };
+    const Case cases[] = {
+        {u"std::unique_ptr<QWi*/> w;", u"    QWi*/ * w() const;"},
+        {u"X<a / *p> x;", u"    X<a/ * p> x() const;"},
+        {u"X<a / / b> y;", u"    X<a/ /b> y() const;"},
+    };
+    for (const Case &c : cases) {
+        const std::u16string output = Output(u"TSample", c.declarations, kQtStyle);
+        EXPECT_TRUE(HoldsLine(output, c.getterLine)) << ::testing::PrintToString(output);
+    }
+}
+
+TEST(GenerateClassText, DeclarationsReadAsCppKeepTheirTextWithEachLineBreakACrLf) {
+    struct Case {
+        std::u16string_view declarations;
+        std::u16string_view cleaned;
+    };
+    const Case cases[] = {
+        {u"int a;\rint b;\nint c;\r\n", u"int a;\r\nint b;\r\nint c;\r\n"},
+        {u"\n\r\r\nint  a ;\t// x\r", u"\r\n\r\n\r\nint  a ;\t// x\r\n"},
+        {u"int a;", u"int a;"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.cleaned,
+                  GenerateClassText(u"TSample", c.declarations, kQtStyle).cleanedDeclarations);
+        // The place of a refusal is the same on either text.
+        const std::u16string refused = std::u16string(c.declarations) + u"\rstatic int n;";
+        GenerationRun run;
+        try {
+            GenerateClassText(u"TSample", refused, kQtStyle, run);
+            ADD_FAILURE() << "a static member taken";
+        } catch (const EDeclarationError &error) {
+            EXPECT_EQ(std::u16string(c.cleaned) + u"\r\nstatic int n;", run.cleanedDeclarations);
+            EXPECT_EQ(std::count(c.cleaned.begin(), c.cleaned.end(), u'\n') + 2, error.Line());
+            EXPECT_EQ(1U, error.Column());
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ import {
 
 const kRangeErrorBoxText = "Erreur de vérification d'étendue.";
 
+// A message as the error box shows it: with a full stop after a last
+// character that comes after "." in the character table.
+function BoxText(message) {
+    return message !== '' && message.charCodeAt(message.length - 1) > 46 ? `${message}.` : message;
+}
+
 // The window's layout table, row by row: control, left, top, width, height,
 // in the client area at 96 dpi; the client area itself, and Button2 against
 // its right edge at its full height.
@@ -198,6 +204,72 @@ describe('a run', () => {
         // The window is usable again.
         await page.click('#Button2');
         assert.equal(await page.$eval('#Button2', (b) => b.textContent), '<<');
+        await page.close();
+    });
+
+    test('a declaration the Qt preset refuses: brelvane-cli\'s message, then its line selected from its column', async () => {
+        // The line and the column (from 1, in characters) that brelvane-cli names.
+        const kPlace = /^brelvane-cli: (.*) \(ligne de déclaration (\d+), colonne (\d+)\)\n$/s;
+        const cases = [
+            'int a\nstatic int n',
+            'int a;\n\nint b; int &r;',
+            'int a;\n/* 😀 */ int t[4];',
+            '/* 😀😀 */ int f();\nint b;',
+            'QString s = "😀";\r\nint a = (1;',
+        ];
+        const page = await FreshPage();
+        await page.click('input[name="StylePreset"][value="qt"]');
+        for (const declarations of cases) {
+            const cli = await RunCli(['--class=TQt', '--style=qt'], declarations);
+            assert.equal(cli.code, 1, declarations);
+            const [, reason, line, column] = kPlace.exec(cli.stderr.toString('utf8')) ?? [];
+            assert.ok(reason !== undefined, `${declarations}: ${cli.stderr}`);
+            await page.evaluate((d) => {
+                Form1.Edit1.value = 'TQt';
+                Form1.Memo1.value = d;
+            }, declarations);
+            await AfterRun(page, () => page.click('#Button1'));
+            await page.waitForSelector('#ErrorBox[open]');
+            const shown = `${reason} (ligne de déclaration ${line}, colonne ${column})`;
+            assert.equal(await page.$eval('#ErrorBoxText', (e) => e.textContent), BoxText(shown), declarations);
+            assert.deepEqual(await page.evaluate(() => [Form1.lastRun.failedMemberLine, Form1.lastRun.failedMemberColumn]),
+                [Number(line) - 1, Number(column) - 1], declarations);
+            // The refused run writes nothing.
+            assert.deepEqual(await PageBytes(page, 'Memo2'), Buffer.alloc(0), declarations);
+            await page.keyboard.press('Enter');
+            await page.waitForSelector('#ErrorBox:not([open])');
+            // The line is selected once the box has given the focus back.
+            await page.waitForFunction(() => document.activeElement?.id === 'Memo1', { timeout: 5000 });
+            const boxLine = declarations.split(/\r\n|\n/)[Number(line) - 1];
+            assert.equal(await page.$eval('#Memo1', (e) => e.value.slice(e.selectionStart, e.selectionEnd)),
+                [...boxLine].slice(Number(column) - 1).join(''), declarations);
+        }
+        await page.close();
+    });
+
+    test('a class name the Qt preset refuses: brelvane-cli\'s message and no selection', async () => {
+        const page = await FreshPage();
+        await page.click('input[name="StylePreset"][value="qt"]');
+        for (const className of ['T-1', 'class', 'T😀']) {
+            const cli = await RunCli([`--class=${className}`, '--style=qt'], 'int a;');
+            assert.equal(cli.code, 2, className);
+            const message = cli.stderr.toString('utf8').replace(/^brelvane-cli: /, '').replace(/\n$/, '');
+            await page.evaluate((c) => {
+                Form1.Edit1.value = c;
+                Form1.Memo1.value = 'int a;';
+                Form1.Memo1.setSelectionRange(0, 0);
+            }, className);
+            await AfterRun(page, () => page.click('#Button1'));
+            await page.waitForSelector('#ErrorBox[open]');
+            assert.equal(await page.$eval('#ErrorBoxText', (e) => e.textContent), BoxText(message), className);
+            assert.deepEqual(await page.evaluate(() => [Form1.lastRun.failedMemberLine, Form1.lastRun.failedMemberColumn]),
+                [null, null], className);
+            assert.equal(await page.$eval('#StyleError', (e) => e.hidden), true, className);
+            await page.keyboard.press('Enter');
+            await page.waitForSelector('#ErrorBox:not([open])');
+            assert.deepEqual(await page.$eval('#Memo1', (e) => [e.value, e.selectionStart, e.selectionEnd]),
+                ['int a;', 0, 0], className);
+        }
         await page.close();
     });
 
@@ -448,14 +520,27 @@ describe('the header and the source beside the window', () => {
                 assert.deepEqual(await PageBytes(page, 'Memo2'), cli.stdout, style);
             }
         }
-        // A run that fails in the Qt preset: the error box, and no pane.
-        await page.click('input[name="StylePreset"][value="qt"]');
-        await page.$eval('#Memo1', (memo) => { memo.value = 'int Count\nint *'; });
-        await AfterRun(page, () => page.click('#Button1'));
-        await page.waitForSelector('#ErrorBox[open]');
-        await page.keyboard.press('Enter');
-        assert.equal(await page.$eval('#SourceFiles', (e) => e.hidden), true);
-        assert.equal((await DrawnLines(page))[1], 'class TUn : public QObject');
+        // A run that fails in a Qt style: the error box, and no pane; the
+        // range error of the split leaves the class head, a declaration
+        // refused as C++ nothing.
+        const failing = [
+            ['BasedOnStyle: qt\nDeclarations: Split\n', 'class TUn : public QObject'],
+            ['qt', undefined],
+        ];
+        for (const [style, head] of failing) {
+            await page.click('input[name="StylePreset"][value="qt"]');
+            await page.$eval('#Memo1', (memo) => { memo.value = 'int Count;\nchar *Nom;'; });
+            await AfterRun(page, () => page.click('#Button1'));
+            assert.equal(await page.$eval('#SourceFiles', (e) => e.hidden), false, style);
+            await page.evaluate((s) => Form1.ChooseStyle(s), style);
+            await page.$eval('#Memo1', (memo) => { memo.value = 'int Count\nint *'; });
+            await AfterRun(page, () => page.click('#Button1'));
+            await page.waitForSelector('#ErrorBox[open]');
+            await page.keyboard.press('Enter');
+            await page.waitForSelector('#ErrorBox:not([open])');
+            assert.equal(await page.$eval('#SourceFiles', (e) => e.hidden), true, style);
+            assert.equal((await DrawnLines(page))[1], head, style);
+        }
         await page.close();
     });
 });

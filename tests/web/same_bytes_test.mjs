@@ -1,7 +1,8 @@
 // The page's texts are brelvane-cli's, byte for byte: random class names and
 // declarations (spaces, tabs, stars, semicolons, every kind of line break,
 // letters outside ASCII, lines that fail), in the window's two styles, the
-// Qt preset and random .brelvane texts (some refused), in both line breaks,
+// Qt preset and random .brelvane texts (some refused), declarations and class
+// names that a style reading C++ refuses, in both line breaks,
 // typed into the page's boxes and generated with its button, against
 // brelvane-cli's run on the same input; where the style puts its definitions
 // in a source file, the header and the source of the page's two panes against
@@ -80,11 +81,36 @@ function RandomStyleText(random) {
     return lines.join('\n') + (random(3) === 0 ? '' : '\n');
 }
 
+const kCppTypes = ['int', 'QString', 'unsigned long', 'char *', 'double', 'QList<int>', 'TStrings *',
+    'std::unique_ptr<QObject>', 'bool'];
+const kCppNames = ['Count', 'Items', 'Nom', 'é', 'x', '_m', 'valeur'];
+const kCppTails = [';', ' = 1;', '{};', '; // é', ' /* 😀 */;', ';\t'];
+// Less often: what a style reading C++ refuses, or names it may refuse.
+const kRefusedCppTypes = ['const int', 'static int', 'int &', 'auto'];
+const kRefusedCppNames = ['😀', 'class', 'Count'];
+const kRefusedCppTails = ['', '[2];', '();', ' = ;'];
+
+// A line of C++ declarations: mostly a type, a name of its own and an end of
+// declaration, `counter` numbering the names of a case.
+function RandomCppLine(random, counter) {
+    const pick = (list, refused) => (random(40) === 0 ? refused[random(refused.length)] : list[random(list.length)]);
+    const declarations = Array.from({ length: 1 + random(2) }, () => {
+        const name = random(40) === 0 ? pick(kRefusedCppNames, kRefusedCppNames) : `${pick(kCppNames, kCppNames)}${counter.next++}`;
+        return `${pick(kCppTypes, kRefusedCppTypes)}${pick([' ', '  ', '\t'], [''])}${name}${pick(kCppTails, kRefusedCppTails)}`;
+    });
+    return declarations.join(random(2) === 0 ? ' ' : '');
+}
+
 function RandomCase(random) {
     const pick = (list) => list[random(list.length)];
-    const className = Array.from({ length: random(6) }, () => pick(kNamePieces)).join('');
-    const lines = Array.from({ length: random(8) }, () =>
-        Array.from({ length: random(7) }, () => pick(kDeclarationPieces)).join(''));
+    // Three cases in four in lines of C++ declarations, which the styles
+    // reading C++ mostly take, and mostly with a class name they take.
+    const cpp = random(4) !== 0;
+    const className = cpp && random(8) !== 0 ? pick(['TSample', 'TÉté', 'Classe_9'])
+        : Array.from({ length: random(6) }, () => pick(kNamePieces)).join('');
+    const counter = { next: 1 };
+    const lines = Array.from({ length: random(8) }, () => (cpp ? RandomCppLine(random, counter)
+        : Array.from({ length: random(7) }, () => pick(kDeclarationPieces)).join('')));
     let declarations = '';
     lines.forEach((line, i) => {
         declarations += line;
@@ -121,6 +147,7 @@ async function RunCasesInPage(cases) {
             error,
             styleError: styleError.hidden ? null : styleError.textContent,
             failedMemberLine: Form1.lastRun.failedMemberLine,
+            failedMemberColumn: Form1.lastRun.failedMemberColumn,
             output: base64(Form1.TextBytes('Memo2')),
             cleaned: base64(Form1.TextBytes('Memo1')),
             panes: document.getElementById('SourceFiles').hidden ? null : {
@@ -156,6 +183,15 @@ function StyleFilePath(folder, i) {
 function SourcePath(folder, i) {
     return join(folder, `${i}.cpp`);
 }
+
+// A message as the error box shows it: with a full stop after a last
+// character that comes after "." in the character table.
+function BoxText(message) {
+    return message !== '' && message.charCodeAt(message.length - 1) > 46 ? `${message}.` : message;
+}
+
+// brelvane-cli's message of a declaration refused as C++, and its place.
+const kRefusedDeclaration = /^brelvane-cli: (.* \(ligne de déclaration (\d+), colonne (\d+)\))\n$/s;
 
 // The runs of brelvane-cli for each case, in this order.
 const kRunsPerCase = 4;
@@ -208,14 +244,29 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
 
         let failures = 0;
         let refusedStyles = 0;
+        let refusedDeclarations = 0;
+        let refusedClassNames = 0;
         let twoTexts = 0;
         cases.forEach((c, i) => {
             const [run, cleaned, split, dumped] = cli.slice(kRunsPerCase * i, kRunsPerCase * (i + 1));
             const where = `case ${i} (seed ${seed}): ${JSON.stringify(c)}`;
+            const styleFile = StyleFilePath(folder, i);
+            const stderr = run.stderr.toString('utf8');
+            if (run.code === 2 && !stderr.startsWith(`brelvane-cli: ${styleFile}`)) {
+                // A class name that the style refuses: brelvane-cli's message
+                // in the error box.
+                refusedClassNames += 1;
+                assert.equal(shown[i].error, BoxText(stderr.replace(/^brelvane-cli: /, '').replace(/\n$/, '')), where);
+                assert.equal(shown[i].styleError, null, where);
+                assert.equal(shown[i].failedMemberLine, null, where);
+                assert.equal(shown[i].failedMemberColumn, null, where);
+                assert.equal(cleaned.code, 2, where);
+                assert.equal(shown[i].panes, null, where);
+                return;
+            }
             if (run.code === 2) {
                 // A refused .brelvane: the page says what brelvane-cli says of it.
                 refusedStyles += 1;
-                const styleFile = StyleFilePath(folder, i);
                 assert.ok(shown[i].styleError !== null, `${where}: ${run.stderr}`);
                 assert.equal(`brelvane-cli: ${shown[i].styleError.replace(/^\.brelvane/, styleFile)}\n`, run.stderr, where);
                 assert.equal(shown[i].error, null, where);
@@ -224,6 +275,20 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
                 return;
             }
             assert.equal(shown[i].styleError, null, where);
+            const refusal = run.code === 1 ? kRefusedDeclaration.exec(stderr) : null;
+            if (refusal !== null) {
+                // A declaration that the style refuses: brelvane-cli's
+                // message, and its line and column.
+                refusedDeclarations += 1;
+                const [, message, line, column] = refusal;
+                assert.equal(shown[i].error, BoxText(message), where);
+                assert.equal(shown[i].failedMemberLine, Number(line) - 1, where);
+                assert.equal(shown[i].failedMemberColumn, Number(column) - 1, where);
+                assert.deepEqual(Buffer.from(shown[i].output, 'base64'), run.stdout, `${where}: the class`);
+                assert.equal(cleaned.code, 1, where);
+                assert.equal(shown[i].panes, null, where);
+                return;
+            }
             if (run.code === 1) {
                 failures += 1;
                 assert.equal(shown[i].error, "Erreur de vérification d'étendue.", where);
@@ -254,6 +319,8 @@ test(`${kCases} random cases give brelvane-cli's bytes (seed ${seed})`, async ()
         // Every kind of run is among the cases.
         assert.ok(failures > 10 && failures < kCases - 100, `${failures} failing runs`);
         assert.ok(refusedStyles > 10 && refusedStyles < kCases / 4, `${refusedStyles} refused style texts`);
+        assert.ok(refusedDeclarations > 10, `${refusedDeclarations} refused declarations`);
+        assert.ok(refusedClassNames > 10, `${refusedClassNames} refused class names`);
         assert.ok(twoTexts > kCases / 10, `${twoTexts} runs with a header and a source`);
     } finally {
         rmSync(folder, { recursive: true, force: true });

@@ -142,7 +142,9 @@ describe('brelvane.mjs', () => {
             for (const [className, declarations, style] of all) answers.push(await generate(className, declarations, style));
             answers.push(await generate('TFaute', 'int A\r\nint *', 'standard'));
             answers.push(await generate('T', 'int A', 'BasedOnStyle: qt\nFieldPrefix: m_\nNoexcept: oui\n'));
+            answers.push(await generate('TFaute', 'int A\r\nint *', 'BasedOnStyle: qt\nDeclarations: Split\n'));
             answers.push(await generate('TFaute', 'int A\r\nint *', 'qt'));
+            answers.push(await generate('T-1', 'int A', 'qt'));
             return answers;
         }, cases);
         const folder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
@@ -153,7 +155,7 @@ describe('brelvane.mjs', () => {
                 const styleOption = ['builder', 'standard', 'qt'].includes(style)
                     ? `--style=${style}` : `--style-file=${styleFile}`;
                 const cli = await RunCli([`--class=${className}`, styleOption], declarations);
-                const cleaned = await RunCli([`--class=${className}`, '--cleaned'], declarations);
+                const cleaned = await RunCli([`--class=${className}`, styleOption, '--cleaned', '--eol=crlf'], declarations);
                 assert.equal(cli.code, 0, cli.stderr);
                 // A style with its definitions in a source file: the header on
                 // brelvane-cli's standard output and the source in its --source file.
@@ -171,6 +173,7 @@ describe('brelvane.mjs', () => {
                     header,
                     source,
                     failedMemberLine: null,
+                    failedMemberColumn: null,
                     styleRefused: false,
                     failedStyleLine: null,
                     failedStyleColumn: null,
@@ -189,9 +192,29 @@ describe('brelvane.mjs', () => {
         // A failing run in a style with its definitions in a source file
         // gives what it wrote of the class, and neither text apart.
         const failedQt = results[cases.length + 2];
+        assert.equal(failedQt.failedMemberColumn, null);
         assert.equal(failedQt.error, "Erreur de vérification d'étendue");
         assert.match(failedQt.output, /^\/\/-+\r\nclass TFaute : public QObject\r\n/);
         assert.deepEqual([failedQt.header, failedQt.source], [null, null]);
+        // A declaration and a class name that a style reading C++ refuses:
+        // brelvane-cli's message, the declaration's line and column from 0,
+        // and nothing written.
+        const refusals = [[results[cases.length + 3], 'TFaute', 'int A\r\nint *'],
+            [results[cases.length + 4], 'T-1', 'int A']];
+        for (const [refusal, className, declarations] of refusals) {
+            const cli = await RunCli([`--class=${className}`, '--style=qt'], declarations);
+            assert.notEqual(cli.code, 0, className);
+            const message = cli.stderr.toString('utf8').replace(/^brelvane-cli: /, '').trimEnd();
+            const place = /\(ligne de déclaration (\d+), colonne (\d+)\)$/.exec(message);
+            assert.deepEqual(refusal, {
+                cleanedDeclarations: place === null ? '' : declarations,
+                output: '', header: null, source: null,
+                failedMemberLine: place === null ? null : Number(place[1]) - 1,
+                failedMemberColumn: place === null ? null : Number(place[2]) - 1,
+                styleRefused: false, failedStyleLine: null, failedStyleColumn: null,
+                error: message,
+            }, className);
+        }
         // A refused style text: its line and column from 0, and brelvane-cli's
         // message of the same text in a file named .brelvane.
         const styleFolder = mkdtempSync(join(tmpdir(), 'brelvane-style-'));
@@ -200,7 +223,7 @@ describe('brelvane.mjs', () => {
             const refused = await RunCli(['--style-file=.brelvane'], 'int A', { cwd: styleFolder });
             assert.equal(refused.code, 2);
             assert.deepEqual(results[cases.length + 1], {
-                cleanedDeclarations: '', output: '', header: null, source: null, failedMemberLine: null, styleRefused: true, failedStyleLine: 2, failedStyleColumn: 10,
+                cleanedDeclarations: '', output: '', header: null, source: null, failedMemberLine: null, failedMemberColumn: null, styleRefused: true, failedStyleLine: 2, failedStyleColumn: 10,
                 error: refused.stderr.replace(/^brelvane-cli: /, '').trimEnd(),
             });
             assert.match(refused.stderr, /^brelvane-cli: \.brelvane:3:11: « Noexcept » : /);

@@ -181,6 +181,75 @@ TEST(WebRun, AFailedRunKeepsItsLineItsMessageAndWhatItWrote) {
     EXPECT_EQ(-1, run.FailedMemberLine());
 }
 
+// The library's refusal of a declaration read as C++, in UTF-8.
+struct Refusal {
+    std::string reason;
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+Refusal RefusalOf(std::u16string_view className, std::u16string_view declarations,
+                  StylePreset preset) {
+    GenerationRun run;
+    try {
+        GenerateClassFiles(className, declarations, GenerationStyle{preset}, {}, run);
+    } catch (const EDeclarationError &error) {
+        return {EncodeUtf8(error.Message()), error.Line(), error.Column()};
+    }
+    ADD_FAILURE() << "the library took the declarations";
+    return {};
+}
+
+TEST(WebRun, GivesARefusedDeclarationsMessageLineAndColumnAsBrelvaneCliSaysThem) {
+    struct Case {
+        std::string_view declarations;
+        std::u16string_view declarations16;
+    };
+    // Each text as UTF-8 and as UTF-16: the columns count characters.
+    const Case cases[] = {
+        {"int a\nstatic int n\n", u"int a\nstatic int n\n"},
+        {"int a;\r\n\r\nint &r;", u"int a;\r\n\r\nint &r;"},
+        {"/* \xf0\x9f\x98\x80 */ static int n;", u"/* \U0001F600 */ static int n;"},
+        {"int a;\rint f();", u"int a;\rint f();"},
+        {"int t[4];", u"int t[4];"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.declarations));
+        const Refusal refusal = RefusalOf(u"TSample", c.declarations16, StylePreset::Qt);
+        ASSERT_GT(refusal.line, 0U);
+        WebRun run;
+        EXPECT_FALSE(Generate(run, "TSample", c.declarations, "qt"));
+        EXPECT_EQ(refusal.reason +
+                      " (ligne de d\xc3\xa9"
+                      "claration " +
+                      std::to_string(refusal.line) + ", colonne " + std::to_string(refusal.column) +
+                      ")",
+                  run.Message());
+        EXPECT_EQ(static_cast<std::int32_t>(refusal.line - 1), run.FailedMemberLine());
+        EXPECT_EQ(static_cast<std::int32_t>(refusal.column - 1), run.FailedMemberColumn());
+        EXPECT_FALSE(run.StyleRefused());
+        EXPECT_EQ(std::vector<std::u16string>{u""}, OutputLines(run));
+        // The window's styles read the same text without a column.
+        Generate(run, "TSample", c.declarations, "builder");
+        EXPECT_EQ(-1, run.FailedMemberColumn());
+    }
+}
+
+TEST(WebRun, GivesARefusedClassNamesMessageWithoutAPlace) {
+    for (const std::u16string_view className : {u"", u"T-1", u"class", u"T😀"}) {
+        const Refusal refusal = RefusalOf(className, u"int a", StylePreset::Qt);
+        EXPECT_EQ(0U, refusal.line);
+        WebRun run;
+        const std::string name = EncodeUtf8(className);
+        EXPECT_FALSE(Generate(run, name, "int a", "qt"));
+        EXPECT_EQ(refusal.reason, run.Message()) << name;
+        EXPECT_EQ(-1, run.FailedMemberLine());
+        EXPECT_EQ(-1, run.FailedMemberColumn());
+        EXPECT_FALSE(run.StyleRefused());
+        EXPECT_EQ(std::vector<std::u16string>{u""}, OutputLines(run));
+    }
+}
+
 TEST(WebRun, TakesEveryPresetByItsName) {
     WebRun run;
     ASSERT_TRUE(Generate(run, "TSample", "int Count", "qt"));

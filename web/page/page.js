@@ -141,15 +141,18 @@ function Memo1KeyDown(event) {
     Form1.undoableCleanUp = null;
 }
 
-// Selects the member line `memberLine` (from 0) of the declarations box.
-function SelectMemberLine(memberLine) {
+// Selects the member line `memberLine` (from 0) of the declarations box,
+// from its column `column` on (from 0, in characters).
+function SelectMemberLine(memberLine, column = 0) {
     const memo = Form1.Memo1;
     const lines = memo.value.split('\n');
     if (memberLine >= lines.length) return;
     let start = 0;
     for (let line = 0; line < memberLine; ++line) start += lines[line].length + 1;
+    // The column counts characters, the box code units.
+    const before = [...lines[memberLine]].slice(0, column).join('').length;
     memo.focus();
-    memo.setSelectionRange(start, start + lines[memberLine].length);
+    memo.setSelectionRange(start + before, start + lines[memberLine].length);
     const lineHeight = parseFloat(getComputedStyle(memo).lineHeight) || 13;
     memo.scrollTop = Math.max(0, memberLine * lineHeight - memo.clientHeight / 2);
 }
@@ -194,7 +197,8 @@ async function Button1Click(event) {
     document.dispatchEvent(new Event('brelvane-shown'));
     if (result.error !== null) {
         await ShowErrorBox(result.error);
-        if (result.failedMemberLine !== null) SelectMemberLine(result.failedMemberLine);
+        if (result.failedMemberLine !== null)
+            SelectMemberLine(result.failedMemberLine, result.failedMemberColumn ?? 0);
     }
 }
 

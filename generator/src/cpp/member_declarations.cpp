@@ -467,12 +467,24 @@ private:
     std::optional<Token> comment_;
 };
 
+// Whether a text that ends with `before` and one that starts with `after`,
+// written together, would open a comment.
+bool OpensComment(std::u16string_view before, std::u16string_view after) noexcept {
+    return before.ends_with(u'/') && (after.starts_with(u'*') || after.starts_with(u'/'));
+}
+
+// `type` followed by the star of a pointer to it.
+void AppendStar(std::u16string &type) {
+    if (OpensComment(type, u"*")) type += u' ';
+    type += u'*';
+}
+
 // Whether two tokens of a type are written with a space between them.
 bool SpaceBetween(std::u16string_view before, std::u16string_view after) noexcept {
     const auto wordLike = [](std::u16string_view t) {
         return !t.empty() && (IsWordCharacter(t[0]) || t[0] == u'"' || t[0] == u'\'');
     };
-    if (before == u",") return true;
+    if (before == u"," || OpensComment(before, after)) return true;
     if (!wordLike(after)) return false;
     return wordLike(before) || before == u"*" || before == u"&" || before == u"&&" ||
            before == u"...";
@@ -627,7 +639,7 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     if (isMutable) head.append(u"mutable ");
     head.append(JoinTokens(text_, typeTokens)).append(u" ");
     for (const PointerMark &mark : pointers) {
-        head += u'*';
+        AppendStar(head);
         if (mark.isConst) head.append(u"const ");
         if (mark.isVolatile) head.append(u"volatile ");
     }
@@ -657,7 +669,7 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         JoinTokens(text_, accessorTokens,
                    pointers.empty() ? accessorQualifiers : std::span<const std::size_t>());
     for (std::size_t i = 0; i < pointers.size(); ++i) {
-        accessor += u'*';
+        AppendStar(accessor);
         if (i + 1 == pointers.size()) break;
         if (pointers[i].isConst) accessor.append(u" const");
         if (pointers[i].isVolatile) accessor.append(u" volatile");
@@ -687,7 +699,8 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
             Refuse(name.offset,
                    u"une propriété liable de Qt ne peut pas tenir un "
                    u"std::unique_ptr, qui ne se copie pas");
-        getter = *pointee + u"*";
+        getter = *pointee;
+        AppendStar(getter);
         fieldRead = u".get()";
         split.movedIn = true;
         split.passedByValue = true;
@@ -769,8 +782,19 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         split.typeAlias = names_.Copy(alias);
     }
     if (comment_ && comment_->offset > name.offset) {
+        // A comment over several lines goes on the field's line, each of its
+        // line breaks a space.
         std::u16string comment = u" ";
-        comment.append(TextOf(*comment_));
+        const std::u16string_view typed = TextOf(*comment_);
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const std::size_t lineBreak = LineBreakLengthAt(typed, i);
+            if (lineBreak == 0) {
+                comment += typed[i];
+                continue;
+            }
+            comment += u' ';
+            i += lineBreak - 1;
+        }
         split.fieldComment = names_.Copy(comment);
     }
     members_.push_back({split, name.offset});
@@ -806,6 +830,12 @@ void ForEachStatement(std::u16string_view text, std::span<const Token> tokens, V
             case TokenKind::LineBreak:
                 if (open.empty()) flush();
                 continue;
+            case TokenKind::Literal:
+                if (t.find_first_of(u"\r\n") != std::u16string_view::npos)
+                    RefuseAt(text, token.offset,
+                             u"une chaîne brute sur plusieurs lignes ne tient pas sur la ligne "
+                             u"du champ : écrivez-la sur une ligne");
+                break;
             default:
                 break;
         }
