@@ -2,7 +2,6 @@
 // style with Properties: QPropertyBindable, counting its NOTIFY signal, and
 // binds each kind of property to a source that it must follow.
 #include "Person.h"
-
 #include "cpp_members_check.h"
 
 int main(int argc, char **argv) {
@@ -29,8 +28,8 @@ int main(int argc, char **argv) {
     CheckMember("ratio", p, &P::setRatio, &P::ratio, &P::ratioChanged, 2.5, 3.5);
     CheckMember("a", p, &P::setA, &P::a, &P::aChanged, 10, 11);
     CheckMember("b", p, &P::setB, &P::b, &P::bChanged, &x, &y);
-    CheckMember("hash", p, &P::setHash, &P::hash, &P::hashChanged,
-                QHash<QString, int>{{"a", 1}}, QHash<QString, int>{{"b", 2}});
+    CheckMember("hash", p, &P::setHash, &P::hash, &P::hashChanged, QHash<QString, int>{{"a", 1}},
+                QHash<QString, int>{{"b", 2}});
     CheckMember("color", p, &P::setColor, &P::color, &P::colorChanged, Color::Green, Color::Blue);
     CheckMember("maybe", p, &P::setMaybe, &P::maybe, &P::maybeChanged, std::optional<int>(1),
                 std::optional<int>());
@@ -43,7 +42,8 @@ int main(int argc, char **argv) {
         p.bindableCount().setBinding([&] { return source.value() * 10; });
         Expect(p.count() == 10, "count", "the binding gives its value");
         source = 2;
-        Expect(p.count() == 20 && *count == 2, "count", "the binding follows its source and notifies");
+        Expect(p.count() == 20 && *count == 2, "count",
+               "the binding follows its source and notifies");
         p.setCount(5);
         source = 3;
         Expect(p.count() == 5, "count", "the setter replaces the binding");
@@ -51,7 +51,9 @@ int main(int argc, char **argv) {
     {
         // A type with a top-level comma, declared through its alias.
         QProperty<int> key(1);
-        p.bindableTable().setBinding([&] { return std::map<int, std::string>{{key.value(), "k"}}; });
+        p.bindableTable().setBinding([&] {
+            return std::map<int, std::string>{{key.value(), "k"}};
+        });
         key = 4;
         Expect(p.table().count(4) == 1 && p.table().size() == 1, "table", "the binding follows");
         QProperty<QString> text(QString("a"));

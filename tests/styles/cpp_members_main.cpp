@@ -1,7 +1,6 @@
 // Sets and reads back every member of cpp_members.txt in the qt style's
 // class, counting its NOTIFY signal.
 #include "Person.h"
-
 #include "cpp_members_check.h"
 
 int main(int argc, char **argv) {
@@ -23,8 +22,8 @@ int main(int argc, char **argv) {
     static const char first[] = "first", second[] = "second";
     CheckMember("count", p, &P::setCount, &P::count, &P::countChanged, 1, 2);
     CheckMember("name", p, &P::setName, &P::name, &P::nameChanged, QString("un"), QString("deux"));
-    CheckMember("label", p, &P::setLabel, &P::label, &P::labelChanged, static_cast<const char *>(first),
-                static_cast<const char *>(second));
+    CheckMember("label", p, &P::setLabel, &P::label, &P::labelChanged,
+                static_cast<const char *>(first), static_cast<const char *>(second));
     CheckMember("tag", p, &P::setTag, &P::tag, &P::tagChanged, static_cast<const char *>(first),
                 static_cast<const char *>(second));
     CheckMember("flags", p, &P::setFlags, &P::flags, &P::flagsChanged, 7u, 8u);
@@ -40,15 +39,15 @@ int main(int argc, char **argv) {
     CheckMember("b", p, &P::setB, &P::b, &P::bChanged, &x, &y);
     CheckMember("commented", p, &P::setCommented, &P::commented, &P::commentedChanged, 1, 2);
     CheckMember("unused", p, &P::setUnused, &P::unused, &P::unusedChanged, 1, 2);
-    CheckMember("hash", p, &P::setHash, &P::hash, &P::hashChanged,
-                QHash<QString, int>{{"a", 1}}, QHash<QString, int>{{"b", 2}});
+    CheckMember("hash", p, &P::setHash, &P::hash, &P::hashChanged, QHash<QString, int>{{"a", 1}},
+                QHash<QString, int>{{"b", 2}});
     CheckMember("precise", p, &P::setPrecise, &P::precise, &P::preciseChanged, 1.25L, 2.5L);
     CheckMember("guarded", p, &P::setGuarded, &P::guarded, &P::guardedChanged, 1, 2);
     const auto one = std::make_shared<Foo>(), other = std::make_shared<Foo>();
     CheckMember("shared", p, &P::setShared, &P::shared, &P::sharedChanged, one, other);
     QObject o1, o2;
-    CheckMember("watched", p, &P::setWatched, &P::watched, &P::watchedChanged, QPointer<QObject>(&o1),
-                QPointer<QObject>(&o2));
+    CheckMember("watched", p, &P::setWatched, &P::watched, &P::watchedChanged,
+                QPointer<QObject>(&o1), QPointer<QObject>(&o2));
     CheckMember("color", p, &P::setColor, &P::color, &P::colorChanged, Color::Green, Color::Blue);
     CheckMember("maybe", p, &P::setMaybe, &P::maybe, &P::maybeChanged, std::optional<int>(0),
                 std::optional<int>());
@@ -62,8 +61,8 @@ int main(int argc, char **argv) {
                 QList<int>{4});
     CheckMember("words", p, &P::setWords, &P::words, &P::wordsChanged,
                 std::vector<std::string>{"w"}, std::vector<std::string>{"x", "y"});
-    CheckMember("settings", p, &P::setSettings, &P::settings, &P::settingsChanged,
-                app::Settings{1}, app::Settings{2});
+    CheckMember("settings", p, &P::setSettings, &P::settings, &P::settingsChanged, app::Settings{1},
+                app::Settings{2});
     CheckMember("enabled", p, &P::setEnabled, &P::enabled, &P::enabledChanged, false, true);
 
     // Floating-point members are compared with qFuzzyCompare.
@@ -74,7 +73,8 @@ int main(int argc, char **argv) {
         p.setRatio(0.5 + 1e-15);
         Expect(*count == 0, "ratio", "a fuzzily equal value does not notify");
         p.setRatio(1.5);
-        Expect(*count == 1 && p.ratio() > 1.49 && p.ratio() < 1.51, "ratio", "another value notifies");
+        Expect(*count == 1 && p.ratio() > 1.49 && p.ratio() < 1.51, "ratio",
+               "another value notifies");
         const auto scales = Watch(p, &P::scaleChanged);
         p.setScale(3.5f + 1e-7f);
         Expect(*scales == 0, "scale", "a fuzzily equal value does not notify");

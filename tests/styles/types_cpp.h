@@ -25,8 +25,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSharedPointer>
-#include <QString>
 #include <QSize>
+#include <QString>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -36,10 +36,10 @@
 #include <QVector>
 #include <QWeakPointer>
 #include <array>
-#include <bitset>
-#include <complex>
 #include <atomic>
+#include <bitset>
 #include <chrono>
+#include <complex>
 #include <cstdint>
 #include <functional>
 #include <map>
