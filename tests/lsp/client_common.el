@@ -85,17 +85,56 @@ diagnostics) gives line 2 until the line is fixed."
   (brelvane-check (brelvane-wait (lambda () (null (funcall marked-lines))))
                   "%s: the fixed line is no longer marked: %S" name (funcall marked-lines)))
 
-(defun brelvane-refused-case (line pick titles)
-  "A block whose line 2, LINE, the split styles read and C++ refuses: PICK
-(as in `brelvane-failing-case') offers exactly TITLES, and the clean-up,
-picked, still runs."
+(defconst brelvane-refused-title
+  (concat "Impossible de générer la classe TSample : " brelvane-refused-reason)
+  "The title of the action that takes the Qt action's place on the block of
+`brelvane-refused-case'.")
+
+(defun brelvane-refused-block (line)
+  "Selects a new block whose line 2 is LINE."
   (erase-buffer)
   (insert "int Count;\n" line "\n")
   (funcall brelvane-send-changes)
   (set-mark (point-min))
   (goto-char (point-max))
-  (activate-mark)
-  (funcall pick (alist-get 'cleaned brelvane-titles) titles))
+  (activate-mark))
+
+(defun brelvane-refused-case (name line pick titles marked-lines action separator)
+  "A block whose line 2, LINE, the split styles read and C++ refuses: PICK
+(as in `brelvane-failing-case') offers exactly TITLES, the action titled with
+the Qt style's reason in the Qt action's place. Picked, it changes nothing,
+shows its title and marks line 2 (MARKED-LINES gives the marked lines), which
+a member added above moves to line 3, until the character C++ refuses is
+taken out. ACTION, picked on the same block and saved, gives brelvane-cli's
+text of its lines with SEPARATOR breaks."
+  (brelvane-refused-block line)
+  (setq brelvane-messages nil)
+  (let ((text (buffer-string)))
+    (funcall pick brelvane-refused-title titles)
+    (brelvane-check (equal (buffer-string) text) "%s: the explanation changes nothing" name))
+  (brelvane-check (brelvane-wait (lambda () (cl-some (lambda (shown)
+                                                       (string-suffix-p brelvane-refused-title shown))
+                                                     brelvane-messages)))
+                  "%s: the client shows the Qt style's reason, not %S" name brelvane-messages)
+  (brelvane-check (brelvane-wait (lambda () (equal (funcall marked-lines) '(2))))
+                  "%s: the refused line 2 is marked, not %S" name (funcall marked-lines))
+  (goto-char (brelvane-line-position 1))
+  (insert "int Size;\n")
+  (funcall brelvane-send-changes)
+  (brelvane-check (brelvane-wait (lambda () (equal (funcall marked-lines) '(3))))
+                  "%s: a member added above the refused line moves its mark to line 3, not %S"
+                  name (funcall marked-lines))
+  (goto-char (brelvane-line-position 2))
+  (search-forward "**")
+  (delete-char 1)
+  (funcall brelvane-send-changes)
+  (brelvane-check (brelvane-wait (lambda () (null (funcall marked-lines))))
+                  "%s: the line C++ reads is no longer marked: %S" name (funcall marked-lines))
+  (brelvane-refused-block line)
+  (funcall pick (alist-get action brelvane-titles) titles)
+  (save-buffer)
+  (brelvane-check-saved (format "%s, refused line" name) buffer-file-name ""
+                        (list "int Count;" line) action separator ""))
 
 (defun brelvane-read-bytes (path)
   (with-temp-buffer

@@ -89,12 +89,12 @@ right after, so that the exit code is the server's own."
         (save-buffer)
         (brelvane-check-saved name path before declarations action separator after))
       ;; A line that C++ refuses: the Qt action's place holds its reason.
-      (brelvane-refused-case "char **𝄞Buf;" #'brelvane-pick
+      (brelvane-refused-case name "char **𝄞Buf;" #'brelvane-pick
                              (list (alist-get 'builder brelvane-titles)
                                    (alist-get 'standard brelvane-titles)
                                    (alist-get 'cleaned brelvane-titles)
-                                   (concat "Impossible de générer la classe TSample : "
-                                           brelvane-refused-reason)))
+                                   brelvane-refused-title)
+                             #'brelvane-marked-lines action separator)
       (brelvane-failing-case name #'brelvane-pick #'brelvane-marked-lines)
       (brelvane-stop name)
       (kill-buffer))))

@@ -84,24 +84,6 @@ exactly TITLES when given; the seconds the command took."
 (defconst brelvane-original-in-plane
   (mapcar (lambda (line) (string-replace "𝄞" "ß" line)) brelvane-original))
 
-;; lsp-mode resolves an action when it is picked: the Qt action of a line
-;; that C++ refuses is offered, and its resolve answers the reason, which
-;; lsp-mode raises as the command's error; the buffer stays as it is.
-(defun brelvane-refused-qt (name)
-  (erase-buffer)
-  (insert "int Count;\nchar **€Buf;\n")
-  (set-mark (point-min))
-  (goto-char (point-max))
-  (activate-mark)
-  (let ((text (buffer-string))
-        (problem nil))
-    (condition-case raised
-        (brelvane-pick brelvane-qt-title)
-      (error (setq problem raised)))
-    (brelvane-check (equal (error-message-string problem) brelvane-refused-reason)
-                    "%s: the refused Qt action's error is C++'s reason, not %S" name problem)
-    (brelvane-check (equal (buffer-string) text) "%s: the refused Qt action changes nothing" name)))
-
 (defun brelvane-run-case (separator action)
   (let* ((kind (if (equal separator "\r\n") "crlf" "lf"))
          (name (format "%s, %s" kind action))
@@ -122,13 +104,15 @@ exactly TITLES when given; the seconds the command took."
         (brelvane-pick (alist-get action brelvane-titles))
         (save-buffer)
         (brelvane-check-saved name path before declarations action separator after))
-      (brelvane-refused-case "char **€Buf;" #'brelvane-pick
+      ;; A line that C++ refuses: lsp-mode resolves, and the action that
+      ;; explains the Qt style's refusal stands for the Qt action and the
+      ;; two-file one.
+      (brelvane-refused-case name "char **€Buf;" #'brelvane-pick
                              (list (alist-get 'builder brelvane-titles)
                                    (alist-get 'standard brelvane-titles)
                                    (alist-get 'cleaned brelvane-titles)
-                                   brelvane-qt-title
-                                   "Générer TSample.h et TSample.cpp"))
-      (brelvane-refused-qt name)
+                                   brelvane-refused-title)
+                             #'brelvane-marked-lines action separator)
       (brelvane-failing-case name #'brelvane-pick #'brelvane-marked-lines)
       (brelvane-stop name)
       (kill-buffer))))

@@ -55,6 +55,9 @@ local titles = {
 local refused_line = 'char **𝄞Buf;'
 local refused_reason =
   'caractère non admis dans une déclaration hors des commentaires et des chaînes (ligne 2, colonne 8)'
+-- The title of the action that takes the Qt action's place for a client
+-- without disabled actions.
+titles.refused = 'Impossible de générer la classe TSample : ' .. refused_reason
 
 -- The capabilities of Neovim itself (resolve, changes) and the other form
 -- (documentChanges, disabled actions, no resolve); 'resolve' is Neovim's with
@@ -140,6 +143,42 @@ local function cli_output(lines, action, eol)
   return cli_stdout(command, 'brelvane-cli runs')
 end
 
+-- Picks `title` through Neovim's own code action command on lines first to
+-- last (1-based) and waits for the buffer to change, or with
+-- `changes_nothing` for the offered titles; with `client_id`, only that
+-- client's actions count.
+local function pick(bufnr, first, last, title, changes_nothing, client_id)
+  local offered = {}
+  local original_select = vim.ui.select
+  vim.ui.select = function(items, opts, on_choice)
+    vim.ui.select = original_select
+    local chosen = nil
+    for _, item in ipairs(items) do
+      -- Neovim 0.7 gives each action as { client_id, action }, 0.10 as { ctx, action }.
+      local from = item[1] or (item.ctx and item.ctx.client_id)
+      if client_id == nil or from == client_id then
+        table.insert(offered, (opts.format_item(item)))
+        if offered[#offered] == title then chosen = item end
+      end
+    end
+    on_choice(chosen)
+  end
+  local tick = vim.api.nvim_buf_get_changedtick(bufnr)
+  -- Neovim 0.10 has only code_action, which takes the range since 0.9.
+  if vim.lsp.buf.range_code_action then
+    vim.lsp.buf.range_code_action(nil, { first, 0 }, { last, 0 })
+  else
+    vim.lsp.buf.code_action({ range = { start = { first, 0 }, ['end'] = { last, 0 } } })
+  end
+  if changes_nothing then
+    check(vim.wait(10000, function() return #offered > 0 end, 1), title .. ' is offered')
+    return offered
+  end
+  check(vim.wait(10000, function() return vim.api.nvim_buf_get_changedtick(bufnr) ~= tick end, 1),
+        title .. ' changes the buffer; offered: ' .. vim.inspect(offered))
+  return offered
+end
+
 local function run_case(eol, encoding, variant, action)
   local name = string.format('%s, %s, %s, %s', eol, encoding, variant, action)
   local path = folder .. '/' .. eol .. '-' .. encoding .. '-' .. variant .. '-' .. action .. '/TSample.h'
@@ -160,7 +199,7 @@ local function run_case(eol, encoding, variant, action)
   local lines = vim.api.nvim_buf_get_lines(bufnr, 0, -1, true)
   local declarations = vim.list_slice(lines, first + 1, last)
   local actions = code_actions(client, bufnr, first, last)
-  local offered = variant == 'document_changes' and 5 or 4
+  local offered = variant == 'neovim' and 4 or 5
   check(#actions == offered, name .. ': ' .. offered .. ' actions, not ' .. #actions)
   local qt = find_action(actions, titles.qt)
   check(qt ~= nil and qt.disabled == nil, name .. ': the Qt action is offered: ' .. vim.inspect(qt))
@@ -173,7 +212,7 @@ local function run_case(eol, encoding, variant, action)
       chosen = resolved and resolved.result or chosen
     end
     check(chosen.edit ~= nil, name .. ': the action has its edit')
-    if variant == 'document_changes' then
+    if variant ~= 'neovim' then
       check(chosen.edit.documentChanges ~= nil, name .. ': documentChanges')
     else
       check(chosen.edit.changes ~= nil, name .. ': changes')
@@ -188,26 +227,77 @@ local function run_case(eol, encoding, variant, action)
   end
 
   -- A line that C++ refuses: the Qt style's actions are disabled with the
-  -- reason, or their resolve answers it; the split styles' stay.
-  vim.api.nvim_buf_set_lines(bufnr, 0, -1, true, { 'int Count;', refused_line })
+  -- reason, or one action titled with it takes their place. Picked through
+  -- Neovim's own command, that action shows its title and marks the line,
+  -- wherever a member added above moves it, until the refused character is
+  -- taken out. The split styles' actions stay and give brelvane-cli's text.
+  local block = { 'int Count;', refused_line }
+  vim.api.nvim_buf_set_lines(bufnr, 0, -1, true, block)
   local refused = code_actions(client, bufnr, 0, 2)
-  check(#refused == offered, name .. ': a refused line offers ' .. offered .. ' actions, not ' .. #refused)
+  if variant == 'document_changes' then
+    check(#refused == offered, name .. ': a refused line offers ' .. offered .. ' actions, not ' .. #refused)
+  else
+    check(vim.deep_equal(vim.tbl_map(function(candidate) return candidate.title end, refused),
+                         { titles.builder, titles.standard, titles.cleaned, titles.refused }),
+          name .. ': a refused line offers the explanation in the Qt action\'s place: ' .. vim.inspect(refused))
+  end
   for _, candidate in ipairs(refused) do
     local qt = candidate.title == titles.qt or candidate.title == titles.files
     if variant == 'document_changes' then
       check(qt == (candidate.disabled ~= nil), name .. ': refused line, disabled ' .. candidate.title)
       check(not qt or (candidate.disabled and candidate.disabled.reason == refused_reason),
             name .. ': the reason of ' .. candidate.title .. ' is C++\'s: ' .. vim.inspect(candidate.disabled))
-    elseif qt then
-      local resolved = client.request_sync('codeAction/resolve', candidate, 10000, bufnr)
-      check(resolved and resolved.err and not resolved.result
-                and resolved.err.message == refused_reason,
-            name .. ': the resolve of ' .. candidate.title .. ' answers C++\'s reason: ' .. vim.inspect(resolved))
     else
       check(candidate.disabled == nil, name .. ': refused line, ' .. candidate.title .. ' stays')
     end
   end
-  check(find_action(refused, titles.qt) ~= nil, name .. ': refused line, the Qt action is there')
+  if variant ~= 'document_changes' then
+    local notified = {}
+    local original_notify = vim.notify
+    vim.notify = function(message) table.insert(notified, message) end
+    local namespace = vim.lsp.diagnostic.get_namespace(client.id)
+    local function marked_lines()
+      return vim.tbl_map(function(diagnostic) return diagnostic.lnum end,
+                         vim.diagnostic.get(bufnr, { namespace = namespace }))
+    end
+    local tick = vim.api.nvim_buf_get_changedtick(bufnr)
+    local shown = pick(bufnr, 1, 2, titles.refused, true, client.id)
+    check(vim.deep_equal(shown, { titles.builder, titles.standard, titles.cleaned, titles.refused }),
+          name .. ': Neovim offers ' .. vim.inspect(shown))
+    check(vim.wait(10000, function()
+      return #notified > 0 and notified[#notified]:sub(-#titles.refused) == titles.refused
+    end, 5), name .. ': the Qt style\'s reason is shown: ' .. vim.inspect(notified))
+    check(vim.wait(10000, function() return vim.deep_equal(marked_lines(), { 1 }) end, 5),
+          name .. ': the refused line 2 is marked: ' .. vim.inspect(marked_lines()))
+    check(vim.api.nvim_buf_get_changedtick(bufnr) == tick
+              and vim.deep_equal(vim.api.nvim_buf_get_lines(bufnr, 0, -1, true), block),
+          name .. ': the explanation changes nothing')
+    vim.api.nvim_buf_set_lines(bufnr, 1, 1, true, { 'int Size;' })
+    check(vim.wait(10000, function() return vim.deep_equal(marked_lines(), { 2 }) end, 5),
+          name .. ': a member added above the refused line moves its mark to line 3: '
+              .. vim.inspect(marked_lines()))
+    vim.api.nvim_buf_set_text(bufnr, 2, #'char **', 2, #'char **𝄞', { '' })
+    check(vim.wait(10000, function() return #marked_lines() == 0 end, 5),
+          name .. ': the line C++ reads is no longer marked: ' .. vim.inspect(marked_lines()))
+    vim.notify = original_notify
+    vim.api.nvim_buf_set_lines(bufnr, 0, -1, true, block)
+    refused = code_actions(client, bufnr, 0, 2)
+  end
+  chosen = find_action(refused, titles[action])
+  check(chosen ~= nil, name .. ': refused line, action ' .. titles[action])
+  if chosen and not chosen.edit then
+    local resolved = client.request_sync('codeAction/resolve', chosen, 10000, bufnr)
+    chosen = resolved and resolved.result or chosen
+  end
+  if chosen and chosen.edit then
+    vim.lsp.util.apply_workspace_edit(chosen.edit, client.offset_encoding)
+    vim.cmd('silent write')
+    local expected = cli_output(block, action, eol)
+    local saved = read_file(path)
+    check(saved == expected, name .. ': refused line, saved file\n' .. saved .. '\nexpected\n' .. expected)
+  else
+    check(false, name .. ': refused line, the action has its edit')
+  end
 
   -- A failing block: the generating actions are disabled, or one action
   -- titled with the error takes their place; the clean-up stays.
@@ -335,37 +425,6 @@ local function readme_setup()
   assert(loadstring(snippet, 'README'))()
 end
 
--- Picks `title` through Neovim's own code action command on lines first to
--- last (1-based) and waits for the buffer to change, or with
--- `changes_nothing` for the offered titles.
-local function pick(bufnr, first, last, title, changes_nothing)
-  local offered = {}
-  local original_select = vim.ui.select
-  vim.ui.select = function(items, opts, on_choice)
-    vim.ui.select = original_select
-    local chosen = nil
-    for _, item in ipairs(items) do
-      table.insert(offered, (opts.format_item(item)))
-      if offered[#offered] == title then chosen = item end
-    end
-    on_choice(chosen)
-  end
-  local tick = vim.api.nvim_buf_get_changedtick(bufnr)
-  -- Neovim 0.10 has only code_action, which takes the range since 0.9.
-  if vim.lsp.buf.range_code_action then
-    vim.lsp.buf.range_code_action(nil, { first, 0 }, { last, 0 })
-  else
-    vim.lsp.buf.code_action({ range = { start = { first, 0 }, ['end'] = { last, 0 } } })
-  end
-  if changes_nothing then
-    check(vim.wait(10000, function() return #offered > 0 end, 1), title .. ' is offered')
-    return offered
-  end
-  check(vim.wait(10000, function() return vim.api.nvim_buf_get_changedtick(bufnr) ~= tick end, 1),
-        title .. ' changes the buffer; offered: ' .. vim.inspect(offered))
-  return offered
-end
-
 local function brelvane_clients()
   local found = {}
   for _, client in pairs(vim.lsp.get_active_clients()) do
@@ -472,7 +531,7 @@ local ok, problem = pcall(function()
           files_case(eol, encoding, variant, kept or nil)
         end
       end
-      for _, variant in ipairs({ 'neovim', 'document_changes' }) do
+      for _, variant in ipairs({ 'neovim', 'resolve', 'document_changes' }) do
         for _, action in ipairs({ 'builder', 'standard', 'cleaned' }) do
           run_case(eol, encoding, variant, action)
         end

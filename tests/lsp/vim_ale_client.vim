@@ -39,6 +39,7 @@ let s:original = ['// 𝄞 Déclarations', '#pragma once', '', 'int  Count;',
 " The reason of the Qt style's refusal of a line that C++ does not read, as
 " line 2 of the block of s:RefusedCase.
 let s:refused_reason = 'caractère non admis dans une déclaration hors des commentaires et des chaînes (ligne 2, colonne 8)'
+let s:titles.refused = 'Impossible de générer la classe TSample : ' . s:refused_reason
 
 " ALE asks for the number of the action at its prompt: the one titled
 " s:wanted is typed, and the offered titles are kept. ALE's own file is read
@@ -137,14 +138,39 @@ function! s:FailingCase(name) abort
 endfunction
 
 " A block whose line 2 the split styles read and C++ refuses: the Qt action's
-" place holds its reason, and the clean-up still runs.
-function! s:RefusedCase(name) abort
+" place holds the action titled with its reason, which changes nothing, shows
+" that title and marks line 2, then line 1 once the lines are swapped, until
+" the character C++ refuses is taken out; the split styles' actions and the
+" clean-up still give brelvane-cli's text.
+function! s:RefusedCase(name, path, action, eol) abort
+  let l:block = ['int Count;', 'char **𝄞Buf;']
+  let l:offered = [s:titles.builder, s:titles.standard, s:titles.cleaned, s:titles.refused]
   silent %delete _
-  call setline(1, ['int Count;', 'char **𝄞Buf;'])
-  call s:Pick(1, 2, s:titles.cleaned)
-  call s:Check(s:offered ==# [s:titles.builder, s:titles.standard, s:titles.cleaned,
-  \   'Impossible de générer la classe TSample : ' . s:refused_reason],
-  \   a:name . ': a line that C++ refuses offers ' . string(s:offered))
+  call setline(1, l:block)
+  let s:shown = []
+  call s:Pick(1, 2, s:titles.refused, 0)
+  call s:Check(s:offered ==# l:offered, a:name . ': a line that C++ refuses offers ' . string(s:offered))
+  call s:Check(s:WaitFor({-> match(s:shown, '\V' . escape(s:titles.refused, '\') . '\$') >= 0}),
+  \   a:name . ': the Qt style''s reason is shown: ' . string(s:shown))
+  call s:Check(s:WaitFor({-> s:MarkedLines() ==# [2]}),
+  \   a:name . ': the refused line 2 is marked: ' . string(s:MarkedLines()))
+  call s:Check(getline(1, '$') ==# l:block, a:name . ': the explanation changes nothing')
+  " ALE sends the whole text: the marked block stays lines 1 and 2.
+  call setline(1, [l:block[1], l:block[0]])
+  ALELint
+  call s:Check(s:WaitFor({-> s:MarkedLines() ==# [1]}),
+  \   a:name . ': the refused line moved to line 1 has the mark: ' . string(s:MarkedLines()))
+  call setline(1, 'char **Buf;')
+  ALELint
+  call s:Check(s:WaitFor({-> empty(s:MarkedLines())}),
+  \   a:name . ': the line C++ reads is no longer marked: ' . string(s:MarkedLines()))
+  silent %delete _
+  call setline(1, l:block)
+  call s:Pick(1, 2, s:titles[a:action])
+  call s:Check(s:offered ==# l:offered, a:name . ': a line that C++ refuses offers ' . string(s:offered))
+  silent write
+  call s:CheckLines(a:name . ', refused line', readfile(a:path, 'b'),
+  \   split(s:CliOutput(l:block, a:action, a:eol), "\n", 1))
 endfunction
 
 function! s:Stop() abort
@@ -171,7 +197,7 @@ function! s:RunCase(eol, action) abort
   \   + split(s:CliOutput(l:lines[3:7], a:action, a:eol), "\n", 1)[0:-2]
   \   + map(l:lines[8:], 'v:val . l:separator') + ['']
   call s:CheckLines(l:name, readfile(l:path, 'b'), l:expected)
-  call s:RefusedCase(l:name)
+  call s:RefusedCase(l:name, l:path, a:action, a:eol)
   call s:FailingCase(l:name)
   call s:Stop()
   silent bwipeout!
