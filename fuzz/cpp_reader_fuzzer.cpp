@@ -176,8 +176,8 @@ void CheckFieldLines(std::u16string_view declarations, const GenerationStyle &st
         bool found = false;
         for (const std::u16string_view line : lines) {
             std::u16string_view code = line;
-            if (!split.fieldComment.empty() && code.ends_with(split.fieldComment))
-                code.remove_suffix(split.fieldComment.size());
+            if (!split.Cpp().fieldComment.empty() && code.ends_with(split.Cpp().fieldComment))
+                code.remove_suffix(split.Cpp().fieldComment.size());
             // A bindable property's field is its macro.
             const bool declares =
                 code.ends_with(u";") ||

@@ -23,8 +23,8 @@ struct PassedType {
 template <typename Texts>
 PassedType ReturnedType(const MemberSplit &member, const Texts &texts) noexcept {
     if (texts.returnByReference && !member.passedByValue && !IsBindable(member, texts))
-        return {u"const ", GetterTypeOf(member), texts.referenceSeparator};
-    return {u"", GetterTypeOf(member), texts.valueSeparator};
+        return {u"const ", GetterTypeOf(member, texts), texts.referenceSeparator};
+    return {u"", GetterTypeOf(member, texts), texts.valueSeparator};
 }
 
 template <typename Texts>
@@ -84,7 +84,7 @@ void AppendAccessorDeclarations(const MemberSplit &member, const Texts &texts,
                                 Lines &methodDeclarations) {
     const AccessorNames<Texts> n(member, texts);
     AppendGetterHead(member, n, texts, u";", methodDeclarations);
-    if (member.readOnly) return;
+    if (PartsOf(member, texts).readOnly) return;
     AppendSetterHead(member, n, texts, u";", methodDeclarations);
     if (texts.bindable) AppendBindableHead(member, n, u";", methodDeclarations);
 }
@@ -110,7 +110,7 @@ void AppendSetterGuard(const MemberSplit &member, const AccessorNames<Texts> &n,
     const auto &indent = texts.bodyIndent;
     const auto &f = texts.fieldPrefix;
     const auto &p = texts.parameterPrefix;
-    switch (member.comparison) {
+    switch (PartsOf(member, texts).comparison) {
         case MemberComparison::Equal:
             lines.Append(lead, indent, u"if (", f, n.field, u" == ", p, n.parameter, u") return;");
             return;
@@ -138,7 +138,7 @@ void AppendSetterBody(const MemberSplit &member, const AccessorNames<Texts> &n, 
     if (texts.beforeOnAfter)
         lines.Append(lead, indent, u"if (", f, u"Before", n.word, u"Change) ", f, u"Before", n.word,
                      u"Change(this);");
-    if (member.movedIn)
+    if (PartsOf(member, texts).movedIn)
         lines.Append(lead, indent, f, n.field, texts.assignment, u"std::move(", p, n.parameter,
                      u");");
     else
@@ -163,8 +163,8 @@ void AppendAccessorDefinitions(const MemberSplit &member, std::u16string_view cl
     implementation.Append(kSeparatorLine);
     implementation.Append(out.before, out.type, out.after, className, u"::", texts.getterPrefix,
                           n.getter, u"()", texts.getterQualifiers);
-    AppendReturnBody(n, texts, u"", u"return ", member.fieldRead, implementation);
-    if (member.readOnly) return;
+    AppendReturnBody(n, texts, u"", u"return ", PartsOf(member, texts).fieldRead, implementation);
+    if (PartsOf(member, texts).readOnly) return;
     implementation.Append(kSeparatorLine);
     implementation.Append(u"void", texts.valueSeparator, className, u"::", texts.setterPrefix,
                           n.setter, u"(", in.before, in.type, in.after, texts.parameterPrefix,
@@ -185,8 +185,9 @@ void AppendInlineAccessorDefinitions(const MemberSplit &member, const Texts &tex
                                      Lines &methodDeclarations) {
     const AccessorNames<Texts> n(member, texts);
     AppendGetterHead(member, n, texts, u"", methodDeclarations);
-    AppendReturnBody(n, texts, u"    ", u"return ", member.fieldRead, methodDeclarations);
-    if (member.readOnly) return;
+    AppendReturnBody(n, texts, u"    ", u"return ", PartsOf(member, texts).fieldRead,
+                     methodDeclarations);
+    if (PartsOf(member, texts).readOnly) return;
     AppendSetterHead(member, n, texts, u"", methodDeclarations);
     AppendSetterBody(member, n, texts, u"    ", methodDeclarations);
     if (texts.bindable) {

@@ -27,30 +27,34 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className, c
         const auto field = Cased(name, texts.fieldLetter);
         // Qt's macro splits its arguments at every comma: such a type goes through an alias.
         std::u16string_view type = member.accessorType;
-        if (!member.typeAlias.empty()) {
-            output.Append(kIndent, u"using ", member.typeAlias, u" = ", member.accessorType, u";");
-            type = member.typeAlias;
+        if (!PartsOf(member, texts).typeAlias.empty()) {
+            output.Append(kIndent, u"using ", PartsOf(member, texts).typeAlias, u" = ",
+                          member.accessorType, u";");
+            type = PartsOf(member, texts).typeAlias;
         }
-        const bool valued = !member.initialValue.empty();
+        const bool valued = !PartsOf(member, texts).initialValue.empty();
         const std::u16string_view withArguments = valued ? u"_WITH_ARGS" : u"";
         const std::u16string_view valueSeparator = valued ? u", " : u"";
         if (texts.signal)
             output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY", withArguments, u"(", className,
                           u", ", type, u", ", texts.fieldPrefix, field, valueSeparator,
-                          member.initialValue, u", &", className, u"::",
-                          Cased(name, texts.firstLetter), u"Changed)", member.fieldComment);
+                          PartsOf(member, texts).initialValue, u", &", className, u"::",
+                          Cased(name, texts.firstLetter), u"Changed)",
+                          PartsOf(member, texts).fieldComment);
         else
             output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY", withArguments, u"(", className,
                           u", ", type, u", ", texts.fieldPrefix, field, valueSeparator,
-                          member.initialValue, u")", member.fieldComment);
+                          PartsOf(member, texts).initialValue, u")",
+                          PartsOf(member, texts).fieldComment);
         return;
     }
-    if (member.readAsCpp) {
-        output.Append(
-            kIndent, member.fieldHead, texts.fieldPrefix,
-            Cased(member.accessorName, texts.fieldLetter), member.fieldTail,
-            member.initialised ? std::u16string_view(u";") : std::u16string_view(texts.fieldEnd),
-            member.fieldComment);
+    if (ReadAsCpp(member, texts)) {
+        output.Append(kIndent, PartsOf(member, texts).fieldHead, texts.fieldPrefix,
+                      Cased(member.accessorName, texts.fieldLetter),
+                      PartsOf(member, texts).fieldTail,
+                      PartsOf(member, texts).initialised ? std::u16string_view(u";")
+                                                         : std::u16string_view(texts.fieldEnd),
+                      PartsOf(member, texts).fieldComment);
         return;
     }
     if (!member.yieldsFields) return;
@@ -88,7 +92,7 @@ void AppendPropertyLines(const MemberSplit &member, const Texts &texts, Lines &p
     const auto property = Cased(n, texts.firstLetter);
     const auto getter = Cased(n, texts.getterLetter);
     const auto setter = Cased(n, texts.setterLetter);
-    if (member.readOnly) {
+    if (PartsOf(member, texts).readOnly) {
         publishedBlock.Append(kIndent, u"__property ", type, u" ", property, u" = {read=", read,
                               getter, u"};");
         return;
@@ -118,18 +122,19 @@ template <typename Texts, typename Lines>
 void AppendQPropertyLine(const MemberSplit &member, const Texts &texts, Lines &qProperties) {
     const std::u16string_view name = member.accessorName;
     const auto property = Cased(name, texts.firstLetter);
-    if (member.readOnly) {
-        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member), u" ", property, u" READ ",
-                           texts.getterPrefix, Cased(name, texts.getterLetter), u" CONSTANT)");
+    if (PartsOf(member, texts).readOnly) {
+        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member, texts), u" ", property,
+                           u" READ ", texts.getterPrefix, Cased(name, texts.getterLetter),
+                           u" CONSTANT)");
         return;
     }
-    if (member.movedIn) {
+    if (PartsOf(member, texts).movedIn) {
         const std::u16string_view notify = texts.signal ? u" NOTIFY " : u"";
         const auto signal = texts.signal ? property : decltype(property){};
         const std::u16string_view changed = texts.signal ? u"Changed" : u"";
-        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member), u" ", property, u" READ ",
-                           texts.getterPrefix, Cased(name, texts.getterLetter), notify, signal,
-                           changed, u")");
+        qProperties.Append(kIndent, u"Q_PROPERTY(", GetterTypeOf(member, texts), u" ", property,
+                           u" READ ", texts.getterPrefix, Cased(name, texts.getterLetter), notify,
+                           signal, changed, u")");
         return;
     }
     const std::u16string_view notify = texts.signal ? u" NOTIFY " : u"";
@@ -153,7 +158,7 @@ void AddMemberFieldsAndProperties(const MemberSplit &member, std::u16string_view
                                   const Texts &texts, Sections &sections) {
     AppendFieldLine(member, className, texts, sections.template Lines<kFields>());
     if (member.yieldsFields) {
-        if (texts.beforeOnAfter && !member.readOnly)
+        if (texts.beforeOnAfter && !PartsOf(member, texts).readOnly)
             AppendEventLine(member, texts, sections.template Lines<kEventFields>());
         if (texts.published)
             AppendPropertyLines(member, texts, sections.template Lines<kPublishedBlock>());
@@ -161,7 +166,7 @@ void AddMemberFieldsAndProperties(const MemberSplit &member, std::u16string_view
     if (member.yieldsAccessors) {
         if (texts.qProperty)
             AppendQPropertyLine(member, texts, sections.template Lines<kQProperties>());
-        if (texts.signal && !member.readOnly)
+        if (texts.signal && !PartsOf(member, texts).readOnly)
             sections.template Lines<kSignals>().Append(
                 kIndent, u"void ", Cased(member.accessorName, texts.firstLetter), u"Changed();");
     }

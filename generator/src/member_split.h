@@ -61,41 +61,10 @@ private:
 // (of doubles, for a long double, which Qt has no overload for), or not at all.
 enum class MemberComparison : unsigned char { Equal, Fuzzy, FuzzyAsDouble, None };
 
-// A member line as the member steps read it. Positions follow the rules of
-// the two steps: the field step splits at the first space, the accessor step
-// at the first star, else at the first space.
-struct MemberSplit {
-    // The line holds a space: it yields a field, events and properties.
-    bool yieldsFields = false;
-    // The line holds a star or a space and can be split: it yields accessors.
-    bool yieldsAccessors = false;
-    // The first star is the last character: reading the character after it
-    // fails with the range error.
-    bool raisesRangeError = false;
-
-    // The type part (up to and including the first space), without its
-    // stars when the line holds one anywhere.
-    std::u16string_view fieldType;
-    // The text between the field type and ";", after "F" or "*F".
-    bool pointerMember = false;
-    std::u16string_view fieldName;
-    // Only for a style with change events or published properties: the
-    // type part without stars and spaces, with one star for a pointer
-    // member, and the name part without spaces and stars, the name of the
-    // events and properties.
-    std::u16string_view propertyType;
-    std::u16string_view propertyName;
-
-    // The accessor type and name, without spaces.
-    std::u16string_view accessorType;
-    std::u16string_view accessorName;
-    // Only for a style that passes or returns by reference: the accessor
-    // type is a fundamental type or a pointer, which go by value.
-    bool passedByValue = true;
-
-    // Only for a member read as C++: the field's declaration around its
-    // name, and what its accessors do otherwise than a plain member's.
-    bool readAsCpp = false;
+// What a member read as C++ holds besides the parts of a split line: its
+// field's declaration around its name, and what its accessors do otherwise
+// than a plain member's.
+struct CppMemberParts {
     // A const member with its initialiser: a getter, and nothing that writes.
     bool readOnly = false;
     // The setter takes its value by value and moves it in.
@@ -122,17 +91,95 @@ struct MemberSplit {
     std::u16string_view typeAlias;
 };
 
+// A member line as the member steps read it. Positions follow the rules of
+// the two steps: the field step splits at the first space, the accessor step
+// at the first star, else at the first space.
+struct MemberSplit {
+    // The line holds a space: it yields a field, events and properties.
+    bool yieldsFields = false;
+    // The line holds a star or a space and can be split: it yields accessors.
+    bool yieldsAccessors = false;
+    // The first star is the last character: reading the character after it
+    // fails with the range error.
+    bool raisesRangeError = false;
+    // The field is a pointer: its name follows "*F".
+    bool pointerMember = false;
+    // Only for a style that passes or returns by reference: the accessor
+    // type is a fundamental type or a pointer, which go by value. The flags
+    // stand together, so that a split takes no more room than its views.
+    bool passedByValue = true;
+
+    // The type part (up to and including the first space), without its
+    // stars when the line holds one anywhere.
+    std::u16string_view fieldType;
+    // The text between the field type and ";", after "F" or "*F".
+    std::u16string_view fieldName;
+    // Only for a style with change events or published properties: the
+    // type part without stars and spaces, with one star for a pointer
+    // member, and the name part without spaces and stars, the name of the
+    // events and properties.
+    std::u16string_view propertyType;
+    std::u16string_view propertyName;
+
+    // The accessor type and name, without spaces.
+    std::u16string_view accessorType;
+    std::u16string_view accessorName;
+
+    // Only for a member read as C++: what its field and accessors hold
+    // besides a split line's parts; null for a split line.
+    const CppMemberParts *cpp = nullptr;
+
+    const CppMemberParts &Cpp() const noexcept;
+};
+
+// The parts of a split line: nothing beyond its split.
+inline constexpr CppMemberParts kSplitLineParts{};
+
+inline const CppMemberParts &MemberSplit::Cpp() const noexcept {
+    return cpp ? *cpp : kSplitLineParts;
+}
+
+// Whether a style's texts only ever write split lines: the window's two
+// presets, whose runs never read C++, so that the writers of those runs
+// drop every step of a member read as C++ when they are built.
+template <typename Texts>
+constexpr bool WritesSplitLinesOnly() noexcept {
+    if constexpr (requires { Texts::splitLinesOnly; })
+        return Texts::splitLinesOnly;
+    else
+        return false;
+}
+
+// The member's parts as C++ in a run of `texts`.
+template <typename Texts>
+constexpr const CppMemberParts &PartsOf(const MemberSplit &member, const Texts &) noexcept {
+    if constexpr (WritesSplitLinesOnly<Texts>())
+        return kSplitLineParts;
+    else
+        return member.Cpp();
+}
+
+// Whether the member was read as C++, in a run of `texts`.
+template <typename Texts>
+constexpr bool ReadAsCpp(const MemberSplit &member, const Texts &) noexcept {
+    if constexpr (WritesSplitLinesOnly<Texts>())
+        return false;
+    else
+        return member.cpp != nullptr;
+}
+
 // The getter's type: the accessor type, but for a member read as C++ whose
 // getter returns something else (the pointer of a std::unique_ptr).
-inline std::u16string_view GetterTypeOf(const MemberSplit &member) noexcept {
-    return member.readAsCpp ? member.getterType : member.accessorType;
+template <typename Texts>
+constexpr std::u16string_view GetterTypeOf(const MemberSplit &member, const Texts &texts) noexcept {
+    return ReadAsCpp(member, texts) ? member.cpp->getterType : member.accessorType;
 }
 
 // The member is a Q_OBJECT_BINDABLE_PROPERTY: in a bindable style, but a
 // read-only member, which is a plain const field.
 template <typename Texts>
 constexpr bool IsBindable(const MemberSplit &member, const Texts &texts) noexcept {
-    return texts.bindable && !member.readOnly;
+    return texts.bindable && !PartsOf(member, texts).readOnly;
 }
 
 // Calls `visit(line, offset)` with each line of a cleaned text, whose breaks

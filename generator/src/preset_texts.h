@@ -13,6 +13,8 @@ namespace brelvane {
 
 // The "C++Builder" style.
 struct BuilderTexts {
+    // Its runs split their lines: they never read C++.
+    static constexpr bool splitLinesOnly = true;
     static constexpr bool qtObject = false;
     static constexpr bool beforeOnAfter = true;
     static constexpr bool signal = false;

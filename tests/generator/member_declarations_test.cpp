@@ -30,23 +30,25 @@ CppReadingRules QtRules() {
 std::u16string Summary(const MemberSplit &member) {
     std::u16string summary(member.accessorType);
     summary.append(u"|").append(member.accessorName).append(u"|");
-    summary.append(member.fieldHead).append(u"<>").append(member.fieldTail);
-    summary.append(member.fieldComment).append(u"|");
+    summary.append(member.Cpp().fieldHead).append(u"<>").append(member.Cpp().fieldTail);
+    summary.append(member.Cpp().fieldComment).append(u"|");
     std::u16string flags;
     const auto flag = [&flags](std::u16string_view text) {
         if (!flags.empty()) flags += u' ';
         flags.append(text);
     };
     if (member.passedByValue) flag(u"value");
-    if (member.readOnly) flag(u"read-only");
-    if (member.movedIn) flag(u"moved");
-    if (member.getterType != member.accessorType) flag(u"get=" + std::u16string(member.getterType));
-    if (!member.fieldRead.empty()) flag(member.fieldRead);
-    if (member.comparison == MemberComparison::Fuzzy) flag(u"fuzzy");
-    if (member.comparison == MemberComparison::FuzzyAsDouble) flag(u"fuzzy-double");
-    if (member.comparison == MemberComparison::None) flag(u"unguarded");
-    if (!member.typeAlias.empty()) flag(u"alias=" + std::u16string(member.typeAlias));
-    if (!member.initialValue.empty()) flag(u"value=" + std::u16string(member.initialValue));
+    if (member.Cpp().readOnly) flag(u"read-only");
+    if (member.Cpp().movedIn) flag(u"moved");
+    if (member.Cpp().getterType != member.accessorType)
+        flag(u"get=" + std::u16string(member.Cpp().getterType));
+    if (!member.Cpp().fieldRead.empty()) flag(member.Cpp().fieldRead);
+    if (member.Cpp().comparison == MemberComparison::Fuzzy) flag(u"fuzzy");
+    if (member.Cpp().comparison == MemberComparison::FuzzyAsDouble) flag(u"fuzzy-double");
+    if (member.Cpp().comparison == MemberComparison::None) flag(u"unguarded");
+    if (!member.Cpp().typeAlias.empty()) flag(u"alias=" + std::u16string(member.Cpp().typeAlias));
+    if (!member.Cpp().initialValue.empty())
+        flag(u"value=" + std::u16string(member.Cpp().initialValue));
     return summary + flags;
 }
 

@@ -676,11 +676,11 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     }
 
     MemberSplit split;
-    split.readAsCpp = true;
+    CppMemberParts cpp;
     split.yieldsFields = true;
     split.yieldsAccessors = true;
-    split.readOnly = topConst;
-    split.initialised = initialised;
+    cpp.readOnly = topConst;
+    cpp.initialised = initialised;
     std::u16string getter = accessor;
     std::u16string_view fieldRead;
     const bool pointer = !pointers.empty();
@@ -702,7 +702,7 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         getter = *pointee;
         AppendStar(getter);
         fieldRead = u".get()";
-        split.movedIn = true;
+        cpp.movedIn = true;
         split.passedByValue = true;
     } else if (!pointer && (NamesWord(text_, typeTokens, u"unique_ptr") ||
                             NamesWord(text_, typeTokens, u"QScopedPointer"))) {
@@ -734,16 +734,16 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
                                 u" ne se copie ni ne se déplace : un tel membre "
                                 u"n'a pas d'accesseurs");
 
-    if (!split.readOnly) {
+    if (!cpp.readOnly) {
         // std::function and std::weak_ptr have no "==", nor do the containers that hold them.
         if (NamesWord(text_, typeTokens, u"function") ||
             NamesWord(text_, typeTokens, u"weak_ptr") || Listed(rules_.noEqualityTypes, accessor))
-            split.comparison = MemberComparison::None;
+            cpp.comparison = MemberComparison::None;
         else if (rules_.fuzzyFloats && !pointer &&
                  (accessor == u"float" || accessor == u"double" || accessor == u"qreal"))
-            split.comparison = MemberComparison::Fuzzy;
+            cpp.comparison = MemberComparison::Fuzzy;
         else if (rules_.fuzzyFloats && !pointer && accessor == u"long double")
-            split.comparison = MemberComparison::FuzzyAsDouble;
+            cpp.comparison = MemberComparison::FuzzyAsDouble;
     }
 
     if (rules_.qtProperties && ConstInFunctionParameters(accessor))
@@ -758,28 +758,28 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     split.propertyName = split.accessorName;
     split.accessorType = names_.Copy(accessor);
     split.propertyType = split.accessorType;
-    split.getterType = getter == accessor ? split.accessorType : names_.Copy(getter);
-    split.fieldRead = fieldRead;
-    split.fieldHead = names_.Copy(head);
-    split.fieldType = split.fieldHead;
+    cpp.getterType = getter == accessor ? split.accessorType : names_.Copy(getter);
+    cpp.fieldRead = fieldRead;
+    cpp.fieldHead = names_.Copy(head);
+    split.fieldType = cpp.fieldHead;
     split.fieldName = split.accessorName;
-    split.fieldTail = declarator.tail;
-    if (rules_.bindable && !split.readOnly) {
+    cpp.fieldTail = declarator.tail;
+    if (rules_.bindable && !cpp.readOnly) {
         if (declarator.width || declarator.annotated || isMutable || !attributes.empty())
             Refuse(name.offset,
                    u"une propriété liable de Qt est déclarée par sa macro : elle ne "
                    u"prend ni attribut, ni « mutable », ni annotation, ni largeur de "
                    u"bits");
         if (!declarator.value.empty())
-            split.initialValue = names_.Copy(declarator.value);
+            cpp.initialValue = names_.Copy(declarator.value);
         else if (!declarator.braces.empty())
-            split.initialValue = names_.Copy(u"(" + accessor + declarator.braces + u")");
+            cpp.initialValue = names_.Copy(u"(" + accessor + declarator.braces + u")");
     }
-    if (rules_.bindable && !split.readOnly && HasTopLevelComma(split.accessorType)) {
+    if (rules_.bindable && !cpp.readOnly && HasTopLevelComma(split.accessorType)) {
         std::u16string alias = base;
         if (!alias.empty() && alias[0] >= u'a' && alias[0] <= u'z') alias[0] -= u'a' - u'A';
         alias += u"Type";
-        split.typeAlias = names_.Copy(alias);
+        cpp.typeAlias = names_.Copy(alias);
     }
     if (comment_ && comment_->offset > name.offset) {
         // A comment over several lines goes on the field's line, each of its
@@ -795,9 +795,9 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
             comment += u' ';
             i += lineBreak - 1;
         }
-        split.fieldComment = names_.Copy(comment);
+        cpp.fieldComment = names_.Copy(comment);
     }
-    members_.push_back({split, name.offset});
+    members_.push_back({split, cpp, name.offset});
 }
 
 // Cuts the tokens into declarations: at each ";" and, outside brackets, at
@@ -924,6 +924,8 @@ void ReadMemberDeclarations(std::u16string_view text, const CppReadingRules &rul
     DeclarationReader reader(text, rules, names, reading.members);
     ForEachStatement(text, reading.tokens,
                      [&](const Statement &statement, std::size_t) { reader.Read(statement); });
+    // The parts stay where the list holds them once every member is read.
+    for (ReadMember &member : reading.members) member.split.cpp = &member.parts;
 }
 
 }  // namespace brelvane

@@ -33,9 +33,11 @@ struct CppReadingRules {
     std::span<const std::u16string> noEqualityTypes;
 };
 
-// One data member read, and where its name stands in the text.
+// One data member read, and where its name stands in the text; its split
+// points at its parts.
 struct ReadMember {
     MemberSplit split;
+    CppMemberParts parts;
     std::size_t nameOffset = 0;
 };
 

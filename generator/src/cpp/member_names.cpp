@@ -71,7 +71,7 @@ std::vector<std::u16string_view> NamesInInitialisers(std::span<const ReadMember>
     std::vector<std::u16string_view> names;
     std::vector<Token> tokens;
     for (const ReadMember &member : members) {
-        const std::u16string_view tail = member.split.fieldTail;
+        const std::u16string_view tail = member.split.Cpp().fieldTail;
         TokenError error{};
         if (tail.empty() || !CutTokens(tail, tokens, error)) continue;
         for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -190,7 +190,7 @@ void ForEachName(const MemberSplit &member, const MemberNaming &naming, NameChec
     claim(field, u"le champ");
     compose(name, naming.getterPrefix, naming.getterLetter);
     claim(name, u"le getter");
-    if (!member.readOnly) {
+    if (!member.Cpp().readOnly) {
         compose(name, naming.setterPrefix, naming.setterLetter);
         claim(name, u"le setter");
         compose(name, naming.parameterPrefix, naming.parameterLetter);
@@ -210,7 +210,7 @@ void ForEachName(const MemberSplit &member, const MemberNaming &naming, NameChec
                 claim(name, u"l'événement");
             }
     }
-    if (!member.typeAlias.empty()) claim(member.typeAlias, u"l'alias de type");
+    if (!member.Cpp().typeAlias.empty()) claim(member.Cpp().typeAlias, u"l'alias de type");
     if (naming.published) {
         compose(name, {}, naming.firstLetter);
         claim(name, u"la propriété");

@@ -42,8 +42,8 @@ std::optional<SplitMisreading> MisreadingOf(std::u16string_view line, NameStore 
     const bool sameAccessors = split.yieldsAccessors && split.accessorName == name &&
                                WithoutSpaces(split.accessorType) == WithoutSpaces(cppType);
     const bool sameField = split.yieldsFields && split.fieldName == name;
-    if (sameAccessors && sameField && member.split.fieldTail.empty() &&
-        member.split.fieldComment.empty())
+    if (sameAccessors && sameField && member.split.Cpp().fieldTail.empty() &&
+        member.split.Cpp().fieldComment.empty())
         return std::nullopt;
     const std::u16string_view shownName =
         split.fieldName != split.accessorName ? split.fieldName : split.accessorName;
