@@ -162,6 +162,8 @@ void CheckFieldLines(std::u16string_view declarations, const GenerationStyle &st
                                 style.NameCase == NameCaseStyle::LowerFirst,
                                 false,
                                 style.Properties == PropertiesStyle::QPropertyBindable,
+                                style.Properties == PropertiesStyle::QProperty ||
+                                    style.Properties == PropertiesStyle::QPropertyBindable,
                                 {},
                                 {}};
     try {

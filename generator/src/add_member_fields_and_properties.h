@@ -49,12 +49,15 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className, c
         return;
     }
     if (ReadAsCpp(member, texts)) {
-        output.Append(kIndent, PartsOf(member, texts).fieldHead, texts.fieldPrefix,
-                      Cased(member.accessorName, texts.fieldLetter),
-                      PartsOf(member, texts).fieldTail,
-                      PartsOf(member, texts).initialised ? std::u16string_view(u";")
-                                                         : std::u16string_view(texts.fieldEnd),
-                      PartsOf(member, texts).fieldComment);
+        const CppMemberParts &parts = PartsOf(member, texts);
+        const auto field = Cased(member.accessorName, texts.fieldLetter);
+        // An initialiser of its own ends with ";", else the field ends as the style ends it.
+        if (parts.initialised)
+            output.Append(kIndent, parts.fieldHead, texts.fieldPrefix, field, parts.fieldTail,
+                          u";", parts.fieldComment);
+        else
+            output.Append(kIndent, parts.fieldHead, texts.fieldPrefix, field, parts.fieldTail,
+                          texts.fieldEnd, parts.fieldComment);
         return;
     }
     if (!member.yieldsFields) return;

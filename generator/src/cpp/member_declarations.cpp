@@ -11,8 +11,6 @@
 namespace brelvane {
 namespace {
 
-constexpr std::size_t npos = std::u16string_view::npos;
-
 std::u16string Quoted(std::u16string_view text) {
     std::u16string quoted = u"« ";
     quoted += text;
