@@ -53,8 +53,8 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className, c
         const auto field = Cased(member.accessorName, texts.fieldLetter);
         // An initialiser of its own ends with ";", else the field ends as the style ends it.
         if (parts.initialised)
-            output.Append(kIndent, parts.fieldHead, texts.fieldPrefix, field, parts.fieldTail,
-                          u";", parts.fieldComment);
+            output.Append(kIndent, parts.fieldHead, texts.fieldPrefix, field, parts.fieldTail, u";",
+                          parts.fieldComment);
         else
             output.Append(kIndent, parts.fieldHead, texts.fieldPrefix, field, parts.fieldTail,
                           texts.fieldEnd, parts.fieldComment);
