@@ -294,7 +294,7 @@ void NameTable::Grow() {
     slots_.assign(slots_.size() * 2, 0);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        std::size_t slot = entries_[i].hash & mask;
+        std::size_t slot = static_cast<std::size_t>(entries_[i].hash) & mask;
         while (slots_[slot] != 0) slot = (slot + 1) & mask;
         slots_[slot] = SlotOf(entries_[i].hash, i);
     }
@@ -304,7 +304,7 @@ const NameTable::Entry *NameTable::Add(std::u16string_view name, std::size_t mem
                                        std::u16string_view role) {
     const std::uint64_t hash = HashOf(name);
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash & mask;
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
     for (; slots_[slot] != 0; slot = (slot + 1) & mask) {
         if ((slots_[slot] ^ hash) >> 32 != 0) continue;
         const Entry &entry = entries_[(slots_[slot] & 0xffffffffu) - 1];

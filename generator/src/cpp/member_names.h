@@ -50,7 +50,9 @@ MemberNaming NamingOf(const Texts &texts) {
 class NameTable {
 public:
     struct Entry {
-        std::size_t hash, offset, length, member;
+        // The whole hash, whose high half the slots keep, whatever the width of size_t.
+        std::uint64_t hash;
+        std::size_t offset, length, member;
         std::u16string_view role;
     };
     // Forgets every name, with room for `expected` of them.
