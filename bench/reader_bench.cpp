@@ -13,7 +13,7 @@ namespace brelvane::bench {
 namespace {
 
 // The Qt preset's rules of reading.
-constexpr CppReadingRules kQtRules{u"m_", true, true, false, {}, {}};
+constexpr CppReadingRules kQtRules{u"m_", true, true, false, true, {}, {}};
 
 void BM_ReadMemberDeclarations(benchmark::State &state) {
     const std::u16string text = MakeCppDeclarations(static_cast<std::size_t>(state.range(0)));
