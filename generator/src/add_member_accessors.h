@@ -95,9 +95,9 @@ void AppendAccessorDeclarations(const MemberSplit &member, const Texts &texts,
 // early when the style guards it, fires the change events around the
 // assignment, or emits the signal after it; a bindable property's setter only
 // assigns, since the property compares and emits by itself.
-template <typename Texts, typename Lead, typename Return, typename Lines>
+template <typename Texts, typename Lead, typename Return, typename Read, typename Lines>
 void AppendReturnBody(const AccessorNames<Texts> &n, const Texts &texts, const Lead &lead,
-                      const Return &returnWord, std::u16string_view fieldRead, Lines &lines) {
+                      const Return &returnWord, const Read &fieldRead, Lines &lines) {
     lines.Append(lead, u"{");
     lines.Append(lead, texts.bodyIndent, returnWord, texts.fieldPrefix, n.field, fieldRead, u";");
     lines.Append(lead, u"}");

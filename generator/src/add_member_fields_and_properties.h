@@ -32,20 +32,28 @@ void AppendFieldLine(const MemberSplit &member, std::u16string_view className, c
                           member.accessorType, u";");
             type = PartsOf(member, texts).typeAlias;
         }
-        const bool valued = !PartsOf(member, texts).initialValue.empty();
-        const std::u16string_view withArguments = valued ? u"_WITH_ARGS" : u"";
-        const std::u16string_view valueSeparator = valued ? u", " : u"";
-        if (texts.signal)
-            output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY", withArguments, u"(", className,
-                          u", ", type, u", ", texts.fieldPrefix, field, valueSeparator,
-                          PartsOf(member, texts).initialValue, u", &", className, u"::",
-                          Cased(name, texts.firstLetter), u"Changed)",
-                          PartsOf(member, texts).fieldComment);
-        else
-            output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY", withArguments, u"(", className,
-                          u", ", type, u", ", texts.fieldPrefix, field, valueSeparator,
-                          PartsOf(member, texts).initialValue, u")",
-                          PartsOf(member, texts).fieldComment);
+        // The literal pieces stay arrays: GCC 14 takes a view of a literal in
+        // a chosen branch for a read past its end.
+        const CppMemberParts &parts = PartsOf(member, texts);
+        const std::u16string_view comment = parts.fieldComment;
+        const auto signal = Cased(name, texts.firstLetter);
+        if (parts.initialValue.empty()) {
+            if (texts.signal)
+                output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY(", className, u", ", type,
+                              u", ", texts.fieldPrefix, field, u", &", className, u"::", signal,
+                              u"Changed)", comment);
+            else
+                output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY(", className, u", ", type,
+                              u", ", texts.fieldPrefix, field, u")", comment);
+        } else if (texts.signal) {
+            output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(", className, u", ", type,
+                          u", ", texts.fieldPrefix, field, u", ", parts.initialValue, u", &",
+                          className, u"::", signal, u"Changed)", comment);
+        } else {
+            output.Append(kIndent, u"Q_OBJECT_BINDABLE_PROPERTY_WITH_ARGS(", className, u", ", type,
+                          u", ", texts.fieldPrefix, field, u", ", parts.initialValue, u")",
+                          comment);
+        }
         return;
     }
     if (ReadAsCpp(member, texts)) {

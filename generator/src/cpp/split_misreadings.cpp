@@ -22,9 +22,10 @@ std::u16string WithoutSpaces(std::u16string_view text) {
 // The line's misreading, when C++ reads one data member that the split reads otherwise.
 std::optional<SplitMisreading> MisreadingOf(std::u16string_view line, NameStore &names,
                                             CppReading &reading) {
-    std::u16string cleaned = CleanDeclarations(line);
-    if (cleaned.ends_with(kLineBreak)) cleaned.resize(cleaned.size() - kLineBreak.size());
-    if (cleaned.find_first_of(u" *") == std::u16string::npos) return std::nullopt;
+    const std::u16string cleanedLine = CleanDeclarations(line);
+    std::u16string_view cleaned = cleanedLine;
+    if (cleaned.ends_with(kLineBreak)) cleaned.remove_suffix(kLineBreak.size());
+    if (cleaned.find_first_of(u" *") == std::u16string_view::npos) return std::nullopt;
     try {
         ReadMemberDeclarations(line, CppReadingRules{}, names, reading);
     } catch (const EDeclarationError &) {
