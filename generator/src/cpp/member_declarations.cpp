@@ -11,13 +11,6 @@
 namespace brelvane {
 namespace {
 
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted = u"« ";
-    quoted += text;
-    quoted += u" »";
-    return quoted;
-}
-
 // The tokens of one declaration, comments left out, and the comment that
 // followed it on its line.
 struct Statement {
@@ -75,7 +68,7 @@ public:
         if (AtEnd()) return;
         if (Is(u"Q_OBJECT") || Is(u"Q_GADGET") || Is(u"Q_GADGET_EXPORT")) {
             ++at_;
-            if (!AtEnd()) Refuse(Here(), Quoted(Current()) + u" inattendu");
+            if (!AtEnd()) Refuse(Here(), QuotedName(Current()) + u" inattendu");
             return;
         }
         ReadDeclaration();
@@ -104,7 +97,7 @@ private:
     }
     [[noreturn]] void RefuseUnexpected() const {
         if (AtEnd()) Refuse(Here(), u"déclaration incomplète");
-        Refuse(Here(), Quoted(Current()) + u" inattendu dans une déclaration de membre");
+        Refuse(Here(), QuotedName(Current()) + u" inattendu dans une déclaration de membre");
     }
 
     // "public:", "private slots:", "signals:", "Q_SIGNALS:" before a declaration, or alone.
@@ -130,13 +123,15 @@ private:
         const std::size_t start = at_;
         do {
             if (AtEnd())
-                Refuse(tokens_[start].offset, Quoted(TextOf(tokens_[start])) + u" sans fermeture");
+                Refuse(tokens_[start].offset,
+                       QuotedName(TextOf(tokens_[start])) + u" sans fermeture");
             const std::u16string_view t = Current();
             const char16_t c = t.size() == 1 ? t[0] : u'\0';
             if (c == u'(' || c == u'[' || c == u'{' || (angles && c == u'<')) {
                 open.push_back(c == u'(' ? u')' : c == u'[' ? u']' : c == u'{' ? u'}' : u'>');
             } else if (c == u')' || c == u']' || c == u'}' || (angles && c == u'>')) {
-                if (open.empty() || open.back() != c) Refuse(Here(), Quoted(t) + u" ne ferme rien");
+                if (open.empty() || open.back() != c)
+                    Refuse(Here(), QuotedName(t) + u" ne ferme rien");
                 open.pop_back();
             }
             ++at_;
@@ -161,7 +156,8 @@ private:
         // A word followed by "(" is a macro or a function call, not a declaration.
         if (IsWord() && Is(u"(", 1) && !IsDeclarationWord(Current()) && !IsKeyword(Current()) &&
             !Is(u"*", 2) && !Is(u"&", 2))
-            Refuse(start, Quoted(Current()) + u" n'est pas une déclaration de membre de données");
+            Refuse(start,
+                   QuotedName(Current()) + u" n'est pas une déclaration de membre de données");
 
         std::u16string attributes;
         bool isMutable = false;
@@ -259,7 +255,7 @@ private:
                 continue;
             }
             if (IsKeyword(word))
-                Refuse(Here(), Quoted(word) + u" ne peut pas commencer un type de membre");
+                Refuse(Here(), QuotedName(word) + u" ne peut pas commencer un type de membre");
             ReadQualifiedName(type);
             named = true;
         }
@@ -272,7 +268,7 @@ private:
                    u"un membre « static » appartient à la classe et non à chaque objet : "
                    u"il n'a pas d'accesseurs d'instance");
         if (word == u"constexpr" || word == u"constinit" || word == u"inline")
-            Refuse(Here(), Quoted(word) +
+            Refuse(Here(), QuotedName(word) +
                                u" ne s'applique qu'à un membre « static », qui n'a pas "
                                u"d'accesseurs d'instance");
         if (word == u"typedef" || word == u"using")
@@ -281,7 +277,8 @@ private:
         if (word == u"friend" || word == u"template" || word == u"namespace" ||
             word == u"static_assert" || word == u"extern" || word == u"register" ||
             word == u"export" || word == u"asm")
-            Refuse(Here(), Quoted(word) + u" : ce n'est pas une déclaration de membre de données");
+            Refuse(Here(),
+                   QuotedName(word) + u" : ce n'est pas une déclaration de membre de données");
         if (word == u"virtual" || word == u"explicit" || word == u"operator" ||
             word == u"consteval")
             Refuse(Here(),
@@ -298,7 +295,7 @@ private:
         while (true) {
             if (!IsWord() || IsKeyword(Current())) {
                 if (AtEnd()) Refuse(Here(), u"nom de type incomplet");
-                Refuse(Here(), Quoted(Current()) + u" inattendu dans un nom de type");
+                Refuse(Here(), QuotedName(Current()) + u" inattendu dans un nom de type");
             }
             type.tokens.push_back(&tokens_[at_++]);
             if (Is(u"<")) {
@@ -344,7 +341,7 @@ private:
         const Token &name = Peek();
         const std::u16string_view nameText = TextOf(name);
         if (IsKeyword(nameText))
-            Refuse(name.offset, Quoted(nameText) +
+            Refuse(name.offset, QuotedName(nameText) +
                                     u" est un mot-clé : il ne peut pas nommer un "
                                     u"membre");
         ++at_;
@@ -415,7 +412,7 @@ private:
                 continue;
             }
             if (Is(u")") || Is(u"]") || Is(u"}"))
-                Refuse(Here(), Quoted(Current()) + u" ne ferme rien");
+                Refuse(Here(), QuotedName(Current()) + u" ne ferme rien");
             if (Is(u";")) RefuseUnexpected();
             // "std::map<int, int>{}": a name's template arguments hold commas
             // that do not end the declarator.
@@ -690,7 +687,7 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         const std::optional<std::u16string> pointee =
             TemplateArgumentOf(text_, typeTokens, u"unique_ptr");
         if (!pointee || pointee->empty() || pointee->back() == u']')
-            Refuse(name.offset, Quoted(accessor) +
+            Refuse(name.offset, QuotedName(accessor) +
                                     u" : seul un std::unique_ptr<T> d'un objet a "
                                     u"des accesseurs ici");
         if (rules_.bindable)
@@ -704,13 +701,13 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
         split.passedByValue = true;
     } else if (!pointer && (NamesWord(text_, typeTokens, u"unique_ptr") ||
                             NamesWord(text_, typeTokens, u"QScopedPointer"))) {
-        Refuse(name.offset, Quoted(accessor) +
+        Refuse(name.offset, QuotedName(accessor) +
                                 u" ne se copie pas : un getter ne peut pas le "
                                 u"rendre ni un setter le recevoir");
     } else if (!pointer && outermost == u"atomic") {
         const std::optional<std::u16string> value =
             TemplateArgumentOf(text_, typeTokens, u"atomic");
-        if (!value) Refuse(name.offset, Quoted(accessor) + u" : type atomique non lu");
+        if (!value) Refuse(name.offset, QuotedName(accessor) + u" : type atomique non lu");
         if (rules_.bindable)
             Refuse(name.offset, u"une propriété liable de Qt ne peut pas tenir un std::atomic");
         // Read and written through its value, which the atomic converts to and from.
@@ -728,7 +725,7 @@ void DeclarationReader::AddMember(const TypeTokens &type, const std::vector<Poin
     }
     if (!pointer && std::find(kUnmovableTypes.begin(), kUnmovableTypes.end(), outermost) !=
                         kUnmovableTypes.end())
-        Refuse(name.offset, Quoted(accessor) +
+        Refuse(name.offset, QuotedName(accessor) +
                                 u" ne se copie ni ne se déplace : un tel membre "
                                 u"n'a pas d'accesseurs");
 
@@ -851,7 +848,7 @@ void ForEachStatement(std::u16string_view text, std::span<const Token> tokens, V
             open.emplace_back(t == u"(" ? u')' : t == u"[" ? u']' : u'}', token.offset);
         if (t == u")" || t == u"]" || t == u"}") {
             if (open.empty() || open.back().first != t[0])
-                RefuseAt(text, token.offset, Quoted(t) + u" ne ferme rien");
+                RefuseAt(text, token.offset, QuotedName(t) + u" ne ferme rien");
             open.pop_back();
         }
         kept.push_back(token);
@@ -864,6 +861,13 @@ void ForEachStatement(std::u16string_view text, std::span<const Token> tokens, V
 }
 
 }  // namespace
+
+std::u16string QuotedName(std::u16string_view text) {
+    std::u16string quoted = u"« ";
+    quoted += text;
+    quoted += u" »";
+    return quoted;
+}
 
 void RefuseAt(std::u16string_view text, std::size_t offset, std::u16string reason) {
     std::size_t line = 1, column = 1;

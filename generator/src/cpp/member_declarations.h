@@ -54,6 +54,9 @@ struct CppReading {
 void ReadMemberDeclarations(std::u16string_view text, const CppReadingRules &rules,
                             NameStore &names, CppReading &reading);
 
+// "« text »", as the refusals quote a piece of a declaration or a name.
+std::u16string QuotedName(std::u16string_view text);
+
 // Raises EDeclarationError with `reason` at the place of `offset` in `text`.
 [[noreturn]] void RefuseAt(std::u16string_view text, std::size_t offset, std::u16string reason);
 

@@ -10,13 +10,6 @@
 namespace brelvane {
 namespace {
 
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted = u"« ";
-    quoted += text;
-    quoted += u" »";
-    return quoted;
-}
-
 bool IsIdentifier(std::u16string_view name) noexcept {
     if (name.empty() || !IsWordStart(name[0])) return false;
     for (const char16_t c : name)
@@ -106,9 +99,9 @@ void CheckInitialisers(std::u16string_view text, std::span<const ReadMember> mem
             const std::vector<std::u16string_view> own = NamesInInitialisers({&user, 1});
             if (std::find(own.begin(), own.end(), declared) != own.end())
                 RefuseAt(text, user.nameOffset,
-                         u"l'initialiseur nomme le membre " + Quoted(declared) +
-                             u", dont le champ s'écrit " + Quoted(field) + u" : écrivez " +
-                             Quoted(field));
+                         u"l'initialiseur nomme le membre " + QuotedName(declared) +
+                             u", dont le champ s'écrit " + QuotedName(field) + u" : écrivez " +
+                             QuotedName(field));
         }
     }
 }
@@ -118,11 +111,11 @@ void CheckInitialisers(std::u16string_view text, std::span<const ReadMember> mem
 std::optional<std::u16string> ClassNameProblem(std::u16string_view className) {
     if (className.empty()) return u"le nom de la classe est vide";
     if (className.find(u"::") != std::u16string_view::npos)
-        return Quoted(className) +
+        return QuotedName(className) +
                u" : un nom qualifié ne peut pas nommer la classe ici ; "
                u"écrivez la classe dans son espace de noms";
     if (!IsIdentifier(className) || IsKeyword(className))
-        return Quoted(className) + u" ne peut pas nommer une classe C++";
+        return QuotedName(className) + u" ne peut pas nommer une classe C++";
     return std::nullopt;
 }
 
@@ -333,22 +326,22 @@ void CheckNames(std::u16string_view text, std::u16string_view className,
             RefuseAt(text, read.nameOffset, std::move(reason));
         };
         if (SameLetters(member.accessorName, className))
-            refuse(u"un membre ne peut pas porter le nom de la classe " + Quoted(className));
+            refuse(u"un membre ne peut pas porter le nom de la classe " + QuotedName(className));
         const auto claim = [&](std::u16string_view claimed, std::u16string_view roleName) {
             const std::u16string role(roleName);
             switch (FaultOf(claimed, className, member.accessorType, naming.qtObject)) {
                 case NameFault::Keyword:
-                    return refuse(role + u" " + Quoted(claimed) + u" serait un mot-clé de C++");
+                    return refuse(role + u" " + QuotedName(claimed) + u" serait un mot-clé de C++");
                 case NameFault::QtKeyword:
-                    return refuse(role + u" " + Quoted(claimed) + u" serait un mot-clé de Qt");
+                    return refuse(role + u" " + QuotedName(claimed) + u" serait un mot-clé de Qt");
                 case NameFault::QObjectMember:
-                    return refuse(role + u" " + Quoted(claimed) + u" masquerait QObject::" +
+                    return refuse(role + u" " + QuotedName(claimed) + u" masquerait QObject::" +
                                   std::u16string(claimed));
                 case NameFault::ClassName:
-                    return refuse(role + u" " + Quoted(claimed) +
+                    return refuse(role + u" " + QuotedName(claimed) +
                                   u" porterait le nom de la classe");
                 case NameFault::TypeName:
-                    return refuse(role + u" " + Quoted(claimed) +
+                    return refuse(role + u" " + QuotedName(claimed) +
                                   u" porterait le nom d'un type de sa déclaration");
                 case NameFault::None:
                     break;
@@ -356,22 +349,22 @@ void CheckNames(std::u16string_view text, std::u16string_view className,
             if (const NameTable::Entry *at = check.taken.Add(claimed, index, roleName)) {
                 const std::u16string_view line =
                     at->member == index ? u"de ce membre" : u"d'un membre précédent";
-                refuse(role + u" " + Quoted(check.taken.NameOf(*at)) + u" porterait le nom " +
+                refuse(role + u" " + QuotedName(check.taken.NameOf(*at)) + u" porterait le nom " +
                        OfRole(at->role) + u" " + std::u16string(line));
             }
         };
         const auto parameter = [&](std::u16string_view written, std::u16string_view field) {
             if (written == field)
                 refuse(u"le paramètre du setter et le champ s'écriraient tous deux " +
-                       Quoted(field));
+                       QuotedName(field));
             if (IsKeyword(written) || (naming.qtObject && IsQtKeyword(written)))
-                refuse(u"le paramètre du setter " + Quoted(written) + u" serait un mot-clé");
+                refuse(u"le paramètre du setter " + QuotedName(written) + u" serait un mot-clé");
         };
         const auto property = [&](std::u16string_view written) {
             if (PropertyFault(written))
-                refuse(u"la propriété " + Quoted(written) + u" serait un mot-clé de C++");
+                refuse(u"la propriété " + QuotedName(written) + u" serait un mot-clé de C++");
             if (check.properties.Add(written, index, {}))
-                refuse(u"la propriété " + Quoted(written) +
+                refuse(u"la propriété " + QuotedName(written) +
                        u" porterait le nom de celle d'un membre précédent");
         };
         ForEachName(member, naming, check, claim, parameter, property);
